@@ -1,0 +1,70 @@
+#include "check/solution.h"
+
+#include <string>
+
+#include "run/fail.h"
+
+int32_t& Solution::LabelRef(int32_t x, int32_t y, int32_t z) {
+  if (testCase == nullptr || x < 0 || y < 0 || z < 0) Fail(std::string(kUnexpectedText), 166);
+  if (x >= testCase->w || y >= testCase->h || z >= testCase->d) {
+    Fail(std::string(kUnexpectedText), 167);
+  }
+  return cells[static_cast<size_t>(x + testCase->w * (y + testCase->h * z))];
+}
+
+namespace {
+
+[[noreturn]] void FailCell(int32_t x, int32_t y, int32_t z, int32_t height, bool air) {
+  Fail("celica (" + IntToStr(x + 1) + ", " + IntToStr(y + 1) + ", " + IntToStr(z + 1) + ") " +
+           (air ? "je" : "ni") + " prazna, ceprav je visina tam v[" + IntToStr(x) + ", " +
+           IntToStr(y) + "] = " + IntToStr(height),
+       air ? 184 : 185);
+}
+
+}  // namespace
+
+void ReadSolution(Solution& solution, LineReader& reader, int64_t& line, int32_t testNumber,
+                  const TestCase& testCase) {
+  solution.testNumber = testNumber;
+  solution.testCase = &testCase;
+  solution.w = testCase.w;
+  solution.h = testCase.h;
+  solution.d = testCase.d;
+  solution.boxCount = 0;
+  const int32_t w = solution.w;
+  const int32_t h = solution.h;
+  const int32_t d = solution.d;
+  solution.cells.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * static_cast<size_t>(d),
+                        0);
+
+  // Each label line is tokenized straight into its row of the grid; the grid row is the line's
+  // number list, so a label is stored where LabelRef(x, y, z) would put it.
+  int32_t* row = solution.cells.data();
+  for (int32_t z = 0; z < d; ++z) {
+    const int32_t* heights = testCase.heights.data();
+    for (int32_t y = 0; y < h; ++y, row += w, heights += w) {
+      NumberScan scan{row, w};
+      if (!ReadNumberLine(reader, scan)) {
+        Fail("manjka vrstica s podatki za z = " + IntToStr(z + 1) + ", y = " + IntToStr(y + 1),
+             178);
+      }
+      ++line;
+      if (scan.count != w) {
+        Fail("v vrstici za z = " + IntToStr(z + 1) + ", y = " + IntToStr(y + 1) + " je " +
+                 IntToStr(scan.count) + " stevil, moralo bi jih biti w = " + IntToStr(w),
+             180);
+      }
+      // A cell is right when it is labelled exactly where it lies below the surface.
+      unsigned wrong = 0;
+      for (int32_t x = 0; x < w; ++x) {
+        wrong |= static_cast<unsigned>(z < heights[x]) ^ static_cast<unsigned>(row[x] != 0);
+      }
+      if (wrong != 0) {
+        for (int32_t x = 0; x < w; ++x) {
+          if (z < heights[x] && row[x] == 0) FailCell(x, y, z, heights[x], true);
+          if (z >= heights[x] && row[x] != 0) FailCell(x, y, z, heights[x], false);
+        }
+      }
+    }
+  }
+}

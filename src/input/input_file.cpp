@@ -1,0 +1,152 @@
+#include "input/input_file.h"
+
+#include <string>
+
+#include "input/scan_int.h"
+#include "run/fail.h"
+
+namespace {
+
+constexpr int32_t kMaxExtent = 1000000;
+constexpr int32_t kMaxSizes = 30;
+
+std::string Missing(int64_t line) { return "manjka " + IntToStr(line) + ". vrstica"; }
+
+// Reads a number line that must hold exactly `expected` numbers into out[0..expected).
+// Returns the count found, or -1 when the line is missing. Counts the line either way.
+int64_t ReadCountedLine(LineReader& reader, int64_t& line, int32_t* out, int64_t expected) {
+  NumberScan scan{out, expected};
+  bool present = ReadNumberLine(reader, scan);
+  ++line;
+  return present ? scan.count : -1;
+}
+
+}  // namespace
+
+void ReadTestCase(TestCase& testCase, LineReader& reader, int64_t& line) {
+  TextLine separator;
+  bool present = ReadTextLine(reader, separator);
+  ++line;
+  if (!present) Fail(Missing(line), 99);
+  if (separator.length != 0) {
+    Fail("vrstica " + IntToStr(line) + " bi morala biti prazna, ne pa \"" + separator.text + "\"",
+         100);
+  }
+
+  int32_t numbers[3];
+  int64_t count = ReadCountedLine(reader, line, numbers, 1);
+  if (count < 0) Fail(Missing(line), 101);
+  if (count != 1) {
+    Fail("v " + IntToStr(line) +
+             ". vrstici bi moralo biti 1 stevilo (stevilka testnega primera), ne pa " +
+             IntToStr(count),
+         102);
+  }
+  testCase.testNumber = numbers[0];
+
+  count = ReadCountedLine(reader, line, numbers, 2);
+  if (count < 0) Fail(Missing(line), 104);
+  if (count != 2) {
+    Fail("v " + IntToStr(line) +
+             ". vrstici bi morali biti 2 stevili (velikost visinskega zemljevida), ne pa " +
+             IntToStr(count),
+         105);
+  }
+  const int32_t w = numbers[0];
+  const int32_t h = numbers[1];
+  testCase.w = w;
+  testCase.h = h;
+  if (w < 1 || w > kMaxExtent) {
+    Fail("stevilo stolpcev w bi moralo biti med 1 in 1000000, ne pa " + IntToStr(w), 106);
+  }
+  if (h < 1 || h > kMaxExtent) {
+    Fail("stevilo vrstic h bi moralo biti med 1 in 1000000, ne pa " + IntToStr(h), 107);
+  }
+  if (kMaxExtent / w < h) Fail("prostornina w * h * d bi morala biti med 1 in 1000000", 108);
+
+  testCase.heights.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  testCase.d = 0;
+  for (int32_t y = 0; y < h; ++y) {
+    int32_t* row = testCase.heights.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+    count = ReadCountedLine(reader, line, row, w);
+    if (count < 0) Fail(Missing(line), 112);
+    if (count != w) {
+      Fail("v " + IntToStr(line) + ". vrstici bi moralo biti " + IntToStr(w) + " stevil (" +
+               IntToStr(y + 1) + ". vrstica visinskega zemljevida), ne pa " + IntToStr(count),
+           113);
+    }
+    for (int32_t x = 0; x < w; ++x) {
+      if (row[x] > testCase.d) testCase.d = row[x];
+    }
+  }
+  if (kMaxExtent / w / h < testCase.d) {
+    Fail("prostornina w * h * d bi morala biti med 1 in 1000000", 116);
+  }
+
+  count = ReadCountedLine(reader, line, numbers, 1);
+  if (count < 0) Fail(Missing(line), 117);
+  if (count != 1) {
+    Fail("v " + IntToStr(line) +
+             ". vrstici bi moralo biti 1 stevili (stevilo dovoljenih velikosti kvadrov), ne pa " +
+             IntToStr(count),
+         118);
+  }
+  const int32_t n = numbers[0];
+  if (n < 1 || n > kMaxSizes) {
+    Fail("stevilo oblik n bi moralo biti med 1 in 30, ne pa " + IntToStr(n), 119);
+  }
+
+  testCase.allowedSizes.clear();
+  for (int32_t k = 1; k <= n; ++k) {
+    count = ReadCountedLine(reader, line, numbers, 3);
+    if (count < 0) Fail(Missing(line), 123);
+    if (count != 3) {
+      Fail("v " + IntToStr(line) + ". vrstici bi morala biti 3 stevila (dimenzije " +
+               IntToStr(k) + ". dovoljene velikosti kvadra), ne pa " + IntToStr(count),
+           124);
+    }
+    for (int j = 0; j < 3; ++j) {
+      if (numbers[j] < 1 || numbers[j] > kMaxExtent) {
+        Fail("v " + IntToStr(line) + ". vrstici bi morala biti " + IntToStr(j + 1) +
+                 ". dimenzija med 1 in 1000000, ne pa " + IntToStr(numbers[j]),
+             125);
+      }
+    }
+    testCase.AllowSize(numbers[0], numbers[1], numbers[2]);
+  }
+}
+
+void ReadInputFile(const char* path, std::vector<TestCase>& testCases) {
+  LineReader reader;
+  OpenLineReader(reader, path);
+
+  TextLine text;
+  if (!ReadTextLine(reader, text)) Fail("manjka prva vrstica z imenom naloge", 137);
+  if (text.length != static_cast<int64_t>(kTaskName.size()) || text.text != kTaskName) {
+    Fail("v prvi vrstici bi moral biti niz \"" + std::string(kTaskName) + "\", ne pa \"" +
+             text.text + "\"",
+         138);
+  }
+
+  if (!ReadTextLine(reader, text)) Fail("manjka druga vrstica s stevilom testnih primerov", 141);
+  std::optional<int32_t> count = ScanInt(text.text);
+  if (!count || *count <= 0) {
+    Fail("v drugi vrstici bi moralo biti stevilo testnih primerov, ne pa \"" + text.text + "\"",
+         144);
+  }
+
+  testCases.clear();
+  int64_t line = 2;
+  for (int64_t i = 1; i <= *count; ++i) {
+    const int64_t first = line;
+    TestCase testCase;
+    ReadTestCase(testCase, reader, line);
+    if (testCase.testNumber != i) {
+      Fail("v vrsticah " + IntToStr(first) + ".." + IntToStr(line) +
+               " bi moral biti testni primer stevilka " + IntToStr(i) + ", ne pa " +
+               IntToStr(testCase.testNumber),
+           151);
+    }
+    testCases.push_back(std::move(testCase));
+  }
+}

@@ -1,0 +1,37 @@
+#include "input/parse_numbers.h"
+
+#include <string>
+
+#include "run/fail.h"
+
+void FailBadCharacter(unsigned char byte) {
+  Fail("namesto stevke se pojavlja znak s kodo " + IntToStr(byte), 58);
+}
+
+void FailNumberTooBig(uint64_t value, unsigned char digit) {
+  Fail("stevilo " + IntToStr(static_cast<int64_t>(value)) + static_cast<char>(digit) +
+           " je preveliko",
+       64);
+}
+
+void ParseNumbers(std::string_view line, std::vector<int32_t>& numbers) {
+  numbers.clear();
+  // A line of n bytes holds at most (n + 1) / 2 numbers.
+  numbers.resize(line.size() / 2 + 1);
+  std::string text(line);  // text.data()[size] is NUL: a stop byte for ScanNumbers
+  NumberScan scan{numbers.data(), static_cast<int64_t>(numbers.size())};
+  const char* p = text.data();
+  const char* end = p + text.size();
+  for (;;) {
+    p = ScanNumbers(scan, p, end);
+    if (p == end) break;
+    if (*p == '\n') {
+      ++p;  // a line feed inside a line given here is white space like any other
+      continue;
+    }
+    numbers.resize(static_cast<size_t>(scan.count));
+    FailBadCharacter(static_cast<unsigned char>(*p));
+  }
+  FinishNumbers(scan);
+  numbers.resize(static_cast<size_t>(scan.count));
+}
