@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the evaluator (Release) and evaluates the bundled example; prints the report.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build --target Vzm38Terasovje >/dev/null
+./build/Vzm38Terasovje eval examples/input.txt examples/submission.txt build/report.txt
+echo "--- build/report.txt (exit code 0):"
+cat build/report.txt

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Runs one end-to-end case folder against the real evaluator binary and compares every byte.
+#
+#   run_case.sh BINARY CASE_DIR
+#
+# A case folder holds:
+#   input.txt, submission.txt  the two files read (a missing one is passed as a path that does
+#                              not exist); copied into a scratch folder, where the report is made
+#   generate                   optional: run as `generate SCRATCH` to write large files there
+#                              instead of committing them
+#   setup                      optional: run inside SCRATCH before the evaluator (links, modes)
+#   args                       optional: the command line, one argument per line, with {input},
+#                              {submission}, {report} and {tmp} replaced; default
+#                              "eval {input} {submission} {report}"
+#   limit_kb                   optional: address-space limit (ulimit -v) for the evaluator
+#   expected.txt               the exact report bytes; when absent, no report may exist
+#   exit_code                  expected exit code (default 0)
+#   stdout, stderr             expected exact standard output / error, with the scratch folder
+#                              written as {tmp} (default: empty)
+#   check                      optional: run as `check SCRATCH` after the evaluator, for
+#                              conditions beyond the report (an input left unchanged)
+set -u
+binary=$1
+case_dir=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+for f in input.txt submission.txt; do
+  [ -f "$case_dir/$f" ] && cp "$case_dir/$f" "$tmp/$f"
+done
+if [ -x "$case_dir/generate" ]; then
+  "$case_dir/generate" "$tmp" || { echo "generate failed"; exit 1; }
+fi
+if [ -x "$case_dir/setup" ]; then
+  (cd "$tmp" && "$case_dir/setup" "$tmp") || { echo "setup failed"; exit 1; }
+fi
+
+args=()
+if [ -f "$case_dir/args" ]; then
+  while IFS= read -r a || [ -n "$a" ]; do
+    a=${a//\{input\}/$tmp/input.txt}
+    a=${a//\{submission\}/$tmp/submission.txt}
+    a=${a//\{report\}/$tmp/report.txt}
+    a=${a//\{tmp\}/$tmp}
+    args+=("$a")
+  done < "$case_dir/args"
+else
+  args=(eval "$tmp/input.txt" "$tmp/submission.txt" "$tmp/report.txt")
+fi
+
+limit=unlimited
+[ -f "$case_dir/limit_kb" ] && limit=$(cat "$case_dir/limit_kb")
+(ulimit -v "$limit"; exec "$binary" "${args[@]}") >"$tmp/.stdout" 2>"$tmp/.stderr" </dev/null
+code=$?
+
+fail=0
+expected_code=0
+[ -f "$case_dir/exit_code" ] && expected_code=$(cat "$case_dir/exit_code")
+if [ "$code" != "$expected_code" ]; then
+  echo "exit code $code, expected $expected_code"
+  fail=1
+fi
+
+compare() {  # compare NAME EXPECTED_FILE ACTUAL_FILE
+  if ! cmp -s "$2" "$3"; then
+    echo "--- $1 differs (expected, then actual):"
+    od -c "$2" | head -20
+    echo "---"
+    od -c "$3" | head -20
+    fail=1
+  fi
+}
+
+if [ -f "$case_dir/expected.txt" ]; then
+  if [ -f "$tmp/report.txt" ]; then
+    compare report "$case_dir/expected.txt" "$tmp/report.txt"
+  else
+    echo "no report was written"
+    fail=1
+  fi
+elif [ -e "$tmp/report.txt" ] && [ ! -f "$case_dir/setup" ]; then
+  echo "a report was written where none may be"
+  fail=1
+fi
+
+for stream in stdout stderr; do
+  actual="$tmp/.$stream.seen"
+  sed "s|$tmp|{tmp}|g" "$tmp/.$stream" > "$actual"
+  expected="$case_dir/$stream"
+  [ -f "$expected" ] || expected=/dev/null
+  compare "$stream" "$expected" "$actual"
+done
+
+if [ -x "$case_dir/check" ]; then
+  "$case_dir/check" "$tmp" || { echo "check failed"; fail=1; }
+fi
+exit $fail
