@@ -22,16 +22,17 @@ void ParseNumbers(std::string_view line, std::vector<int32_t>& numbers) {
   NumberScan scan{numbers.data(), static_cast<int64_t>(numbers.size())};
   const char* p = text.data();
   const char* end = p + text.size();
-  for (;;) {
-    p = ScanNumbers(scan, p, end);
-    if (p == end) break;
-    if (*p == '\n') {
+  try {
+    for (;;) {
+      p = ScanNumbers(scan, p, end);
+      if (p == end) break;
+      if (*p != '\n') FailBadCharacter(static_cast<unsigned char>(*p));
       ++p;  // a line feed inside a line given here is white space like any other
-      continue;
     }
-    numbers.resize(static_cast<size_t>(scan.count));
-    FailBadCharacter(static_cast<unsigned char>(*p));
+    FinishNumbers(scan);
+  } catch (const EAssertion&) {
+    numbers.resize(static_cast<size_t>(scan.count));  // the numbers completed before the failure
+    throw;
   }
-  FinishNumbers(scan);
   numbers.resize(static_cast<size_t>(scan.count));
 }

@@ -1,0 +1,118 @@
+#include "input/parse_numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "input/line_reader.h"
+#include "test_support.h"
+
+namespace {
+
+struct NumberLineCase {
+  const char* name;
+  std::string line;
+  std::vector<int32_t> numbers;  // expected numbers (those before the failure, if one)
+  std::string failure;           // "" or "{code}: {message}"
+};
+
+const NumberLineCase kCases[] = {
+    {"Empty", "", {}, ""},
+    {"WhiteSpaceOnly", " \t\r\v\f ", {}, ""},
+    {"AnyWhiteSpaceSeparates", " 1  \t2\r", {1, 2}, ""},
+    {"LeadingZerosLost", "007", {7}, ""},
+    {"Zeros", "0 000", {0, 0}, ""},
+    {"Largest", "2147483647", {2147483647}, ""},
+    {"OnePastLargest", "2147483648", {}, "64: stevilo 2147483648 je preveliko"},
+    {"TenNines", "99999999999", {}, "64: stevilo 9999999999 je preveliko"},
+    {"TenZerosAfterOne", "10000000000", {}, "64: stevilo 10000000000 je preveliko"},
+    {"ZerosDoNotShow", "00002147483648", {}, "64: stevilo 2147483648 je preveliko"},
+    {"TooBigAfterOthers", "5 6 3000000000", {5, 6}, "64: stevilo 3000000000 je preveliko"},
+    {"Minus", "-1", {}, "58: namesto stevke se pojavlja znak s kodo 45"},
+    {"Plus", "+1", {}, "58: namesto stevke se pojavlja znak s kodo 43"},
+    {"LetterEndsNumber", "12a", {12}, "58: namesto stevke se pojavlja znak s kodo 97"},
+    {"Comma", "3,4", {3}, "58: namesto stevke se pojavlja znak s kodo 44"},
+    {"HighByte", "1 \xe8", {1}, "58: namesto stevke se pojavlja znak s kodo 232"},
+    {"Nul", std::string("4 \0 5", 5), {4}, "58: namesto stevke se pojavlja znak s kodo 0"},
+    {"LineFeedIsWhiteSpace", "1\n2", {1, 2}, ""},
+};
+
+void PrintTo(const NumberLineCase& c, std::ostream* os) { *os << c.name; }
+
+class NumberLine : public testing::TestWithParam<NumberLineCase> {};
+
+TEST_P(NumberLine, ParseNumbers) {
+  const NumberLineCase& c = GetParam();
+  std::vector<int32_t> numbers{99, 98};
+  EXPECT_EQ(FailureOf([&] { ParseNumbers(c.line, numbers); }), c.failure);
+  EXPECT_EQ(numbers, c.numbers);
+}
+
+// The reader tokenizes a line piece by piece as it passes through its buffer: every buffer size
+// must give the same numbers and the same failure as the whole line at once.
+TEST_P(NumberLine, ReaderAgreesForEveryBufferSize) {
+  const NumberLineCase& c = GetParam();
+  if (c.line.find('\n') != std::string::npos) GTEST_SKIP() << "a line feed ends a file's line";
+  ScratchFile file(c.line + "\n77\n");
+  for (size_t capacity : {1, 2, 3, 5, 8, 4096}) {
+    SCOPED_TRACE(capacity);
+    LineReader reader;
+    OpenLineReader(reader, file.path.c_str(), capacity);
+    std::vector<int32_t> numbers(20);
+    NumberScan scan{numbers.data(), 20};
+    std::string failure = FailureOf([&] { EXPECT_TRUE(ReadNumberLine(reader, scan)); });
+    EXPECT_EQ(failure, c.failure);
+    numbers.resize(static_cast<size_t>(scan.count));
+    EXPECT_EQ(numbers, c.numbers);
+    if (failure.empty()) {  // the reader stands at the next line
+      int32_t next = 0;
+      NumberScan nextScan{&next, 1};
+      ASSERT_TRUE(ReadNumberLine(reader, nextScan));
+      EXPECT_EQ(nextScan.count, 1);
+      EXPECT_EQ(next, 77);
+      EXPECT_FALSE(ReadNumberLine(reader, nextScan));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NumberLine, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseNumbers, ListNeverCarriesNumbersOver) {
+  std::vector<int32_t> numbers;
+  ParseNumbers("1 2 3", numbers);
+  ParseNumbers("4", numbers);
+  EXPECT_EQ(numbers, std::vector<int32_t>{4});
+}
+
+TEST(ReadNumberLine, KeepsOnlyWhatTheCallerAsksButCountsAll) {
+  ScratchFile file("1 2 3 4 5\r\n6");
+  LineReader reader;
+  OpenLineReader(reader, file.path.c_str(), 4);
+  int32_t numbers[2] = {0, 0};
+  NumberScan scan{numbers, 2};
+  ASSERT_TRUE(ReadNumberLine(reader, scan));
+  EXPECT_EQ(scan.count, 5);
+  EXPECT_EQ(numbers[0], 1);
+  EXPECT_EQ(numbers[1], 2);
+  ASSERT_TRUE(ReadNumberLine(reader, scan));  // a last line without a line feed
+  EXPECT_EQ(scan.count, 1);
+  EXPECT_EQ(numbers[0], 6);
+  EXPECT_FALSE(ReadNumberLine(reader, scan));
+}
+
+TEST(ReadNumberLine, NumberSpanningManyBuffers) {
+  // Leading zeros may make one number longer than any buffer.
+  ScratchFile file(std::string(100, '0') + "2147483647 " + std::string(50, ' ') + "8\n");
+  LineReader reader;
+  OpenLineReader(reader, file.path.c_str(), 7);
+  int32_t numbers[2];
+  NumberScan scan{numbers, 2};
+  ASSERT_TRUE(ReadNumberLine(reader, scan));
+  EXPECT_EQ(scan.count, 2);
+  EXPECT_EQ(numbers[0], 2147483647);
+  EXPECT_EQ(numbers[1], 8);
+}
+
+}  // namespace
