@@ -1,0 +1,201 @@
+// Random valid decompositions are accepted with their exact box counts, and a single random
+// change is rejected with the check code that a simple reference model of the rules predicts.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "instances.h"
+#include "run/run_eval.h"
+#include "test_support.h"
+
+namespace {
+
+// Reference model of an entry's checks, written for clarity: the cells against the height map
+// in label-line order, then the components (depth first, a different walk from the evaluator's)
+// in scan order of their first cell. Returns the failing code, or 0 with `boxes` set.
+int ExpectedCode(const Instance& in, int32_t& boxes) {
+  auto at = [&](int32_t x, int32_t y, int32_t z) {
+    return in.labels[static_cast<size_t>(x + in.w * (y + in.h * z))];
+  };
+  for (int32_t z = 0; z < in.d; ++z) {
+    for (int32_t y = 0; y < in.h; ++y) {
+      for (int32_t x = 0; x < in.w; ++x) {
+        bool below = z < in.heights[static_cast<size_t>(x + y * in.w)];
+        if (below && at(x, y, z) == 0) return 184;
+        if (!below && at(x, y, z) != 0) return 185;
+      }
+    }
+  }
+  std::vector<bool> seen(in.labels.size(), false);
+  boxes = 0;
+  for (int32_t z = 0; z < in.d; ++z) {
+    for (int32_t y = 0; y < in.h; ++y) {
+      for (int32_t x = 0; x < in.w; ++x) {
+        size_t start = static_cast<size_t>(x + in.w * (y + in.h * z));
+        if (at(x, y, z) == 0 || seen[start]) continue;
+        const int32_t label = at(x, y, z);
+        int32_t lo[3] = {x, y, z}, hi[3] = {x, y, z};
+        int64_t count = 0;
+        std::vector<std::array<int32_t, 3>> stack{{x, y, z}};
+        seen[start] = true;
+        while (!stack.empty()) {
+          auto c = stack.back();
+          stack.pop_back();
+          ++count;
+          for (int a = 0; a < 3; ++a) {
+            lo[a] = std::min(lo[a], c[a]);
+            hi[a] = std::max(hi[a], c[a]);
+          }
+          for (int a = 0; a < 3; ++a) {
+            for (int step : {-1, 1}) {
+              auto n = c;
+              n[a] += step;
+              if (n[0] < 0 || n[1] < 0 || n[2] < 0 || n[0] >= in.w || n[1] >= in.h ||
+                  n[2] >= in.d) {
+                continue;
+              }
+              size_t ni = static_cast<size_t>(n[0] + in.w * (n[1] + in.h * n[2]));
+              if (seen[ni] || in.labels[ni] != label) continue;
+              seen[ni] = true;
+              stack.push_back(n);
+            }
+          }
+        }
+        BoxSize size{hi[0] - lo[0] + 1, hi[1] - lo[1] + 1, hi[2] - lo[2] + 1};
+        if (count != int64_t{size.dx} * size.dy * size.dz) return 215;
+        bool allowed = false;
+        for (const BoxSize& s : in.allowed) {
+          allowed |= (s == size) || (BoxSize{s.dy, s.dx, s.dz} == size);
+        }
+        if (!allowed) return 219;
+        ++boxes;
+      }
+    }
+  }
+  return 0;
+}
+
+std::string Evaluate(const std::string& input, const std::string& submission) {
+  ScratchFile in(input), sub(submission), report("");
+  std::string args[] = {"Vzm38Terasovje", "eval", in.path, sub.path, report.path};
+  char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), args[4].data()};
+  EXPECT_EQ(RunEval(5, argv), 0);
+  std::ifstream file(report.path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::string FailureCode(const std::string& report) {
+  const std::string prefix = "Napaka [Vzm38Terasovje:";
+  if (report.rfind(prefix, 0) != 0) return report;
+  return report.substr(prefix.size(), report.find(']') - prefix.size());
+}
+
+RandomShape SmallShape(std::mt19937_64& rng) {
+  auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  RandomShape shape;
+  shape.w = in(1, 7);
+  shape.h = in(1, 7);
+  shape.maxHeight = in(0, 5);
+  shape.sizeCount = in(0, 4);
+  shape.maxExtent = in(1, 3);
+  shape.reuseLabels = in(0, 1) == 1;
+  return shape;
+}
+
+TEST(Property, RandomDecompositionsAreAcceptedWithTheirBoxCounts) {
+  for (uint64_t seed = 1; seed <= 150; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937_64 rng(seed);
+    std::vector<Instance> instances;
+    for (int i = 0; i < 3; ++i) instances.push_back(RandomInstance(rng, SmallShape(rng)));
+    std::vector<const Instance*> all{&instances[0], &instances[1], &instances[2]};
+    const std::vector<int32_t> entries{2, 1, 3, 2};
+    std::string expected = "OK\n4\n";
+    for (int32_t e : entries) {
+      int32_t boxes = -1;
+      ASSERT_EQ(ExpectedCode(instances[static_cast<size_t>(e - 1)], boxes), 0);
+      ASSERT_EQ(boxes, instances[static_cast<size_t>(e - 1)].boxCount);
+      expected += std::to_string(e) + " " + std::to_string(boxes) + "\n";
+    }
+    EXPECT_EQ(Evaluate(InputText(all), SubmissionText(all, entries)), expected);
+  }
+}
+
+// One random change of a valid labelling: a label moved to a neighbouring box's cell, a new
+// label on one cell, two touching boxes merged under one label, a cell emptied, an air cell
+// filled.
+bool Mutate(std::mt19937_64& rng, Instance& in, std::string& what) {
+  if (in.labels.empty()) return false;
+  auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+  std::vector<size_t> labelled, air;
+  for (size_t i = 0; i < in.labels.size(); ++i) (in.labels[i] ? labelled : air).push_back(i);
+  if (labelled.empty()) return false;
+  const size_t cell = labelled[pick(labelled.size())];
+  const size_t layer = static_cast<size_t>(in.w) * static_cast<size_t>(in.h);
+  std::vector<size_t> neighbours;
+  const size_t x = cell % static_cast<size_t>(in.w), y = cell / static_cast<size_t>(in.w) % static_cast<size_t>(in.h);
+  if (x > 0) neighbours.push_back(cell - 1);
+  if (x + 1 < static_cast<size_t>(in.w)) neighbours.push_back(cell + 1);
+  if (y > 0) neighbours.push_back(cell - static_cast<size_t>(in.w));
+  if (y + 1 < static_cast<size_t>(in.h)) neighbours.push_back(cell + static_cast<size_t>(in.w));
+  if (cell >= layer) neighbours.push_back(cell - layer);
+  if (cell + layer < in.labels.size()) neighbours.push_back(cell + layer);
+  std::vector<size_t> other;
+  for (size_t n : neighbours) {
+    if (in.labels[n] != 0 && in.labels[n] != in.labels[cell]) other.push_back(n);
+  }
+  switch (pick(5)) {
+    case 0:
+      if (other.empty()) return false;
+      what = "label moved";
+      in.labels[cell] = in.labels[other[pick(other.size())]];
+      return true;
+    case 1:
+      what = "new label";
+      in.labels[cell] = 2147483647;
+      return true;
+    case 2: {
+      if (other.empty()) return false;
+      what = "boxes merged";
+      const int32_t from = in.labels[other[pick(other.size())]], to = in.labels[cell];
+      for (int32_t& v : in.labels) v = v == from ? to : v;
+      return true;
+    }
+    case 3:
+      what = "cell emptied";
+      in.labels[cell] = 0;
+      return true;
+    default:
+      if (air.empty()) return false;
+      what = "air filled";
+      in.labels[air[pick(air.size())]] = 5;
+      return true;
+  }
+}
+
+TEST(Property, ASingleChangeIsRejectedWithThePredictedCode) {
+  int rejected = 0;
+  for (uint64_t seed = 1; seed <= 600; ++seed) {
+    std::mt19937_64 rng(seed * 7919);
+    Instance in = RandomInstance(rng, SmallShape(rng));
+    std::string what;
+    if (!Mutate(rng, in, what)) continue;
+    int32_t boxes = 0;
+    const int code = ExpectedCode(in, boxes);
+    const std::string expected = code ? std::to_string(code)
+                                      : "OK\n1\n1 " + std::to_string(boxes) + "\n";
+    EXPECT_EQ(FailureCode(Evaluate(InputText({&in}), SubmissionText({&in}, {1}))), expected)
+        << "seed " << seed << ", " << what;
+    rejected += code != 0;
+  }
+  EXPECT_GT(rejected, 300);  // the changes mostly break the labelling, as they should
+}
+
+}  // namespace
