@@ -15,7 +15,7 @@ void AttachLineReader(LineReader& reader, int fd, size_t capacity) {
   if (reader.fd >= 0) close(reader.fd);
   reader.fd = fd;
   reader.capacity = capacity;
-  reader.buffer = std::make_unique<char[]>(capacity + 1);
+  reader.buffer = std::make_unique_for_overwrite<char[]>(capacity + 1);
   reader.begin = reader.end = 0;
   reader.atEnd = fd < 0;
 }

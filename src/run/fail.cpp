@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-void Fail(std::string message, int32_t code, std::source_location where) {
-  std::string_view file = where.file_name();
+void Fail(std::string message, int32_t code, const char* unit) {
+  std::string_view file = unit;
   if (size_t slash = file.find_last_of('/'); slash != std::string_view::npos) {
     file.remove_prefix(slash + 1);
   }

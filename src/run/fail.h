@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -28,8 +27,7 @@ class EAssertion {
 };
 
 // Throws EAssertion(message, <calling source file>, code). Never returns.
-[[noreturn]] void Fail(std::string message, int32_t code,
-                       std::source_location where = std::source_location::current());
+[[noreturn]] void Fail(std::string message, int32_t code, const char* unit = __builtin_FILE());
 
 // Decimal rendering as "%d" writes it: "-" for negatives, no "+", no leading zeros.
 // Takes 64 bits so that line numbers and counts past 2^31 still print their true value;
