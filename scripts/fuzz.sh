@@ -37,7 +37,7 @@ status=0
 for target in run numbers; do
   echo "=== fuzz_$target for ${seconds}s"
   if ! ./build-fuzz/fuzz/fuzz_$target "$corpus/$target" -max_total_time="$seconds" \
-      $([ "$target" = run ] && echo -dict=fuzz/run.dict) -max_len=65536 -timeout=20 -rss_limit_mb=2048 -jobs="$jobs" -workers="$jobs" \
+      $([ "$target" = run ] && echo -dict=fuzz/run.dict) -max_len=65536 -timeout=20 -rss_limit_mb=2048 $([ "$jobs" -gt 1 ] && echo -jobs="$jobs" -workers="$jobs") \
       -artifact_prefix="$findings/$target-" -print_final_stats=1 2>&1 | tail -n 25; then
     status=1
   fi

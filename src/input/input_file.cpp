@@ -29,7 +29,8 @@ void ReadTestCase(TestCase& testCase, LineReader& reader, int64_t& line) {
   ++line;
   if (!present) Fail(Missing(line), 99);
   if (separator.length != 0) {
-    Fail("vrstica " + IntToStr(line) + " bi morala biti prazna, ne pa \"" + separator.text + "\"",
+    Fail("vrstica " + IntToStr(line) + " bi morala biti prazna, ne pa \"" +
+             QuoteText(reader, separator) + "\"",
          100);
   }
 
@@ -124,14 +125,15 @@ void ReadInputFile(const char* path, std::vector<TestCase>& testCases) {
   if (!ReadTextLine(reader, text)) Fail("manjka prva vrstica z imenom naloge", 137);
   if (text.length != static_cast<int64_t>(kTaskName.size()) || text.text != kTaskName) {
     Fail("v prvi vrstici bi moral biti niz \"" + std::string(kTaskName) + "\", ne pa \"" +
-             text.text + "\"",
+             QuoteText(reader, text) + "\"",
          138);
   }
 
   if (!ReadTextLine(reader, text)) Fail("manjka druga vrstica s stevilom testnih primerov", 141);
-  std::optional<int32_t> count = ScanInt(text.text);
+  std::optional<int32_t> count = ScanLineInt(reader, text);
   if (!count || *count <= 0) {
-    Fail("v drugi vrstici bi moralo biti stevilo testnih primerov, ne pa \"" + text.text + "\"",
+    Fail("v drugi vrstici bi moralo biti stevilo testnih primerov, ne pa \"" +
+             QuoteText(reader, text) + "\"",
          144);
   }
 

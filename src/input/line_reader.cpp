@@ -1,9 +1,11 @@
 #include "input/line_reader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -17,7 +19,12 @@ void AttachLineReader(LineReader& reader, int fd, size_t capacity) {
   reader.capacity = capacity;
   reader.buffer = std::make_unique_for_overwrite<char[]>(capacity + 1);
   reader.begin = reader.end = 0;
+  reader.bufferOffset = 0;
   reader.atEnd = fd < 0;
+  struct stat status {};
+  const bool seekable = fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                        lseek(fd, 0, SEEK_CUR) == 0;
+  reader.textLimit = seekable ? kTextPrefix : SIZE_MAX;
 }
 
 void OpenLineReader(LineReader& reader, const char* path, size_t capacity) {
@@ -29,6 +36,7 @@ namespace {
 // Called when every buffered byte has been used: reads the next piece of the file. False when
 // no byte came (end of file, or a read error, which ends the file the same way).
 bool Refill(LineReader& reader) {
+  reader.bufferOffset += static_cast<int64_t>(reader.end);
   reader.begin = reader.end = 0;
   while (!reader.atEnd) {
     ssize_t got = read(reader.fd, reader.buffer.get(), reader.capacity);
@@ -53,6 +61,8 @@ bool ReadTextLine(LineReader& reader, TextLine& line) {
   if (reader.begin == reader.end && !Refill(reader)) return false;
   line.text.clear();
   line.length = 0;
+  line.offset = reader.bufferOffset + static_cast<int64_t>(reader.begin);
+  line.whole = true;
   bool storedNul = false;
   bool endsWithLineFeed = false;
   char last = 0;
@@ -63,10 +73,16 @@ bool ReadTextLine(LineReader& reader, TextLine& line) {
       auto* feed = static_cast<char*>(std::memchr(p, '\n', available));
       size_t n = feed ? static_cast<size_t>(feed - p) : available;
       if (n > 0) {
-        if (!storedNul) {
+        if (!storedNul && line.whole) {
           auto* nul = static_cast<char*>(std::memchr(p, 0, n));
-          line.text.append(p, nul ? static_cast<size_t>(nul - p) + 1 : n);
-          storedNul = nul != nullptr;
+          size_t take = nul ? static_cast<size_t>(nul - p) + 1 : n;
+          size_t room = reader.textLimit - line.text.size();
+          if (take > room) {
+            take = room;
+            line.whole = false;
+          }
+          line.text.append(p, take);
+          storedNul = line.whole && nul != nullptr;
         }
         line.length += static_cast<int64_t>(n);
         last = p[n - 1];
@@ -84,9 +100,39 @@ bool ReadTextLine(LineReader& reader, TextLine& line) {
   }
   if (endsWithLineFeed && last == '\r' && line.length > 0) {
     --line.length;
-    if (!storedNul) line.text.pop_back();
+    if (!storedNul && line.whole) line.text.pop_back();
   }
   return true;
+}
+
+void ForRestOfText(const LineReader& reader, const TextLine& line,
+                   const std::function<bool(std::string_view)>& piece) {
+  if (line.whole) return;
+  int64_t at = line.offset + static_cast<int64_t>(line.text.size());
+  const int64_t end = line.offset + line.length;
+  char chunk[1 << 16];
+  while (at < end) {
+    size_t want = static_cast<size_t>(std::min<int64_t>(end - at, sizeof chunk));
+    ssize_t got = pread(reader.fd, chunk, want, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return;  // the file changed under us: the text ends here
+    std::string_view bytes(chunk, static_cast<size_t>(got));
+    if (size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
+      piece(bytes.substr(0, nul + 1));
+      return;
+    }
+    if (!piece(bytes)) return;
+    at += got;
+  }
+}
+
+std::string QuoteText(const LineReader& reader, const TextLine& line) {
+  std::string text = line.text;
+  ForRestOfText(reader, line, [&](std::string_view bytes) {
+    text.append(bytes);
+    return true;
+  });
+  return text;
 }
 
 bool ReadNumberLine(LineReader& reader, NumberScan& scan) {

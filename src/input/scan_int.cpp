@@ -1,22 +1,55 @@
 #include "input/scan_int.h"
 
+bool FeedInt(IntScan& scan, std::string_view bytes) {
+  using Phase = IntScan::Phase;
+  for (char c : bytes) {
+    const unsigned byte = static_cast<unsigned char>(c);
+    const bool digit = byte - '0' < 10;
+    switch (scan.phase) {
+      case Phase::kSpace:
+        if (byte == ' ' || byte - 9 < 5) continue;
+        scan.phase = Phase::kSign;
+        if (byte == '+' || byte == '-') {
+          scan.negative = byte == '-';
+          continue;
+        }
+        [[fallthrough]];
+      case Phase::kSign:
+      case Phase::kDigits:
+        if (!digit) {
+          scan.phase = Phase::kDone;
+          return true;
+        }
+        scan.phase = Phase::kDigits;
+        scan.anyDigit = true;
+        {
+          const int64_t limit = scan.negative ? 2147483648LL : 2147483647LL;
+          scan.magnitude = scan.magnitude * 10 + (byte - '0');
+          if (scan.magnitude > limit) scan.magnitude = limit;
+        }
+        continue;
+      case Phase::kDone:
+        return true;
+    }
+  }
+  return scan.phase == Phase::kDone;
+}
+
+std::optional<int32_t> IntResult(const IntScan& scan) {
+  if (!scan.anyDigit) return std::nullopt;
+  return static_cast<int32_t>(scan.negative ? -scan.magnitude : scan.magnitude);
+}
+
 std::optional<int32_t> ScanInt(std::string_view text) {
-  size_t p = 0;
-  size_t n = text.size();
-  auto at = [&](size_t i) -> unsigned { return i < n ? static_cast<unsigned char>(text[i]) : 0; };
-  while (at(p) == ' ' || (at(p) >= 9 && at(p) <= 13)) ++p;
-  bool negative = false;
-  if (at(p) == '+' || at(p) == '-') {
-    negative = at(p) == '-';
-    ++p;
+  IntScan scan;
+  FeedInt(scan, text);  // a NUL byte is neither white space, sign nor digit: it ends the scan
+  return IntResult(scan);
+}
+
+std::optional<int32_t> ScanLineInt(const LineReader& reader, const TextLine& line) {
+  IntScan scan;
+  if (!FeedInt(scan, line.text)) {
+    ForRestOfText(reader, line, [&](std::string_view bytes) { return !FeedInt(scan, bytes); });
   }
-  if (at(p) - '0' >= 10) return std::nullopt;
-  // Magnitude, held at most one past 2147483647 so that both bounds are reachable.
-  const int64_t limit = negative ? 2147483648LL : 2147483647LL;
-  int64_t magnitude = 0;
-  for (; at(p) - '0' < 10; ++p) {
-    magnitude = magnitude * 10 + (at(p) - '0');
-    if (magnitude > limit) magnitude = limit;
-  }
-  return static_cast<int32_t>(negative ? -magnitude : magnitude);
+  return IntResult(scan);
 }

@@ -10,4 +10,21 @@
 #include <optional>
 #include <string_view>
 
+#include "input/line_reader.h"
+
+// The conversion fed piece by piece, for a line that is not held whole.
+struct IntScan {
+  enum class Phase { kSpace, kSign, kDigits, kDone } phase = Phase::kSpace;
+  bool negative = false;
+  bool anyDigit = false;
+  int64_t magnitude = 0;  // held at most one past 2147483647, so both bounds are reachable
+};
+
+// Feeds the next bytes; returns true once the result is settled (later bytes cannot change it).
+bool FeedInt(IntScan& scan, std::string_view bytes);
+// The result when the text ends here: the integer, or nothing when no digit was found.
+std::optional<int32_t> IntResult(const IntScan& scan);
+
 std::optional<int32_t> ScanInt(std::string_view text);
+// The same over a whole text line, reading back what the line's prefix left out if needed.
+std::optional<int32_t> ScanLineInt(const LineReader& reader, const TextLine& line);

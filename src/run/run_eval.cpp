@@ -26,13 +26,15 @@ void EvaluateSubmission(const char* path, const std::vector<TestCase>& testCases
   TextLine text;
   if (!ReadTextLine(submission, text)) Fail("manjka stevilka tekmovalca", 249);
   if (text.length != 6) Fail("stevilka tekmovalca bi morala imeti 6 stevk", 250);
-  if (!ScanInt(text.text)) {
-    Fail("v prvi vrstici bi morala biti stevilka tekmovalca, ne pa \"" + text.text + "\"", 252);
+  if (!ScanLineInt(submission, text)) {
+    Fail("v prvi vrstici bi morala biti stevilka tekmovalca, ne pa \"" +
+             QuoteText(submission, text) + "\"",
+         252);
   }
   if (!ReadTextLine(submission, text)) Fail("manjka druga vrstica", 253);
   if (text.length != static_cast<int64_t>(kTaskName.size()) || text.text != kTaskName) {
     Fail("v drugi vrstici bi moral biti niz \"" + std::string(kTaskName) + "\", ne pa \"" +
-             text.text + "\"",
+             QuoteText(submission, text) + "\"",
          254);
   }
 
@@ -40,10 +42,10 @@ void EvaluateSubmission(const char* path, const std::vector<TestCase>& testCases
   while (ReadTextLine(submission, text)) {
     ++line;
     if (text.length == 0) continue;
-    std::optional<int32_t> number = ScanInt(text.text);
+    std::optional<int32_t> number = ScanLineInt(submission, text);
     if (!number) {
       Fail("v " + IntToStr(line) + ". vrstici bi morala biti stevilka testnega primera, ne pa \"" +
-               text.text + "\"",
+               QuoteText(submission, text) + "\"",
            262);
     }
     // Block i of the input carries the number i, so the first record with the number is i - 1.

@@ -1,10 +1,15 @@
 #include "input/line_reader.h"
 
+#include <unistd.h>
+
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "input/scan_int.h"
 #include "test_support.h"
 
 namespace {
@@ -81,6 +86,66 @@ TEST(LineReader, TextAndNumberLinesInterleave) {
   EXPECT_EQ(text.text, "tail");
   EXPECT_FALSE(ReadTextLine(reader, text));
   EXPECT_FALSE(ReadNumberLine(reader, scan));
+}
+
+}  // namespace
+
+namespace {
+
+struct QuoteCase {
+  std::string line;  // one file line, without its line end
+  std::string quote;
+  std::optional<int32_t> number;
+};
+
+// A text line keeps a short prefix; a message quoting it and the "%d" conversion read back what
+// was left out, and must see exactly what a whole line would show.
+TEST(LineReader, ReadsBackWhatThePrefixLeftOut) {
+  const QuoteCase cases[] = {
+      {"abcdefghij", "abcdefghij", std::nullopt},
+      {std::string("abcdef\0ghi", 10), std::string("abcdef\0", 7), std::nullopt},
+      {"          -42 tail", "          -42 tail", -42},
+      {"   " + std::string(40, '9'), "   " + std::string(40, '9'), 2147483647},
+      {"   \r  x", "   \r  x", std::nullopt},
+      {"12", "12", 12},
+  };
+  for (const QuoteCase& c : cases) {
+    SCOPED_TRACE(c.quote);
+    for (const char* end : {"\n", "\r\n", ""}) {
+      const bool last = *end == '\0';  // the file's last line, without a line end
+      ScratchFile file("x\n" + c.line + end + (last ? "" : "after\n"));
+      LineReader reader;
+      OpenLineReader(reader, file.path.c_str(), 4);
+      ASSERT_EQ(reader.textLimit, kTextPrefix);
+      reader.textLimit = 3;
+      TextLine line;
+      ASSERT_TRUE(ReadTextLine(reader, line));
+      ASSERT_TRUE(ReadTextLine(reader, line));
+      EXPECT_EQ(line.length, static_cast<int64_t>(c.line.size()));
+      EXPECT_EQ(QuoteText(reader, line), c.quote);
+      EXPECT_EQ(ScanLineInt(reader, line), c.number);
+      if (!last) {
+        ASSERT_TRUE(ReadTextLine(reader, line));
+        EXPECT_EQ(QuoteText(reader, line), "after");
+      }
+      EXPECT_FALSE(ReadTextLine(reader, line));
+    }
+  }
+}
+
+TEST(LineReader, PipesKeepTextLinesWhole) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string line(10000, 'q');
+  ASSERT_EQ(write(fds[1], (line + "\n").data(), line.size() + 1),
+            static_cast<ssize_t>(line.size() + 1));
+  close(fds[1]);
+  LineReader reader;
+  AttachLineReader(reader, fds[0], 64);
+  TextLine text;
+  ASSERT_TRUE(ReadTextLine(reader, text));
+  EXPECT_TRUE(text.whole);
+  EXPECT_EQ(QuoteText(reader, text), line);
 }
 
 }  // namespace

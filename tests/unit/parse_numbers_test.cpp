@@ -35,7 +35,6 @@ const NumberLineCase kCases[] = {
     {"Comma", "3,4", {3}, "58: namesto stevke se pojavlja znak s kodo 44"},
     {"HighByte", "1 \xe8", {1}, "58: namesto stevke se pojavlja znak s kodo 232"},
     {"Nul", std::string("4 \0 5", 5), {4}, "58: namesto stevke se pojavlja znak s kodo 0"},
-    {"LineFeedIsWhiteSpace", "1\n2", {1, 2}, ""},
 };
 
 void PrintTo(const NumberLineCase& c, std::ostream* os) { *os << c.name; }
@@ -53,7 +52,6 @@ TEST_P(NumberLine, ParseNumbers) {
 // must give the same numbers and the same failure as the whole line at once.
 TEST_P(NumberLine, ReaderAgreesForEveryBufferSize) {
   const NumberLineCase& c = GetParam();
-  if (c.line.find('\n') != std::string::npos) GTEST_SKIP() << "a line feed ends a file's line";
   ScratchFile file(c.line + "\n77\n");
   for (size_t capacity : {1, 2, 3, 5, 8, 4096}) {
     SCOPED_TRACE(capacity);
@@ -78,6 +76,12 @@ TEST_P(NumberLine, ReaderAgreesForEveryBufferSize) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, NumberLine, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseNumbers, LineFeedInsideAGivenLineIsWhiteSpace) {
+  std::vector<int32_t> numbers;
+  ParseNumbers("1\n2", numbers);
+  EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2}));
+}
 
 TEST(ParseNumbers, ListNeverCarriesNumbersOver) {
   std::vector<int32_t> numbers;
