@@ -13,7 +13,10 @@
 #                              {submission}, {report} and {tmp} replaced; default
 #                              "eval {input} {submission} {report}"
 #   limit_kb                   optional: address-space limit (ulimit -v) for the evaluator
-#   expected.txt               the exact report bytes; when absent, no report may exist
+#   expected.txt               the exact report bytes; when absent, no report may exist (a
+#                              `generate` script may write it into SCRATCH instead)
+#   as_user                    optional: a user name; when run as root, the evaluator runs as
+#                              that user (for permission cases that root would bypass)
 #   exit_code                  expected exit code (default 0)
 #   stdout, stderr             expected exact standard output / error, with the scratch folder
 #                              written as {tmp} (default: empty)
@@ -50,7 +53,13 @@ fi
 
 limit=unlimited
 [ -f "$case_dir/limit_kb" ] && limit=$(cat "$case_dir/limit_kb")
-(ulimit -v "$limit"; exec "$binary" "${args[@]}") >"$tmp/.stdout" 2>"$tmp/.stderr" </dev/null
+prefix=()
+if [ -f "$case_dir/as_user" ] && [ "$(id -u)" = 0 ]; then
+  user=$(cat "$case_dir/as_user")
+  chmod 755 "$tmp"
+  prefix=(setpriv --reuid="$(id -u "$user")" --regid="$(id -g "$user")" --clear-groups)
+fi
+(ulimit -v "$limit"; exec "${prefix[@]}" "$binary" "${args[@]}") >"$tmp/.stdout" 2>"$tmp/.stderr" </dev/null
 code=$?
 
 fail=0
@@ -71,9 +80,11 @@ compare() {  # compare NAME EXPECTED_FILE ACTUAL_FILE
   fi
 }
 
-if [ -f "$case_dir/expected.txt" ]; then
+expected_report="$case_dir/expected.txt"
+[ -f "$tmp/expected.txt" ] && expected_report="$tmp/expected.txt"
+if [ -f "$expected_report" ]; then
   if [ -f "$tmp/report.txt" ]; then
-    compare report "$case_dir/expected.txt" "$tmp/report.txt"
+    compare report "$expected_report" "$tmp/report.txt"
   else
     echo "no report was written"
     fail=1

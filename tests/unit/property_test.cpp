@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "instances.h"
-#include "run/run_eval.h"
 #include "test_support.h"
 
 namespace {
@@ -78,17 +77,6 @@ int ExpectedCode(const Instance& in, int32_t& boxes) {
     }
   }
   return 0;
-}
-
-std::string Evaluate(const std::string& input, const std::string& submission) {
-  ScratchFile in(input), sub(submission), report("");
-  std::string args[] = {"Vzm38Terasovje", "eval", in.path, sub.path, report.path};
-  char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), args[4].data()};
-  EXPECT_EQ(RunEval(5, argv), 0);
-  std::ifstream file(report.path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 std::string FailureCode(const std::string& report) {

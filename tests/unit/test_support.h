@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include "run/fail.h"
+#include "run/run_eval.h"
 
 // A file with the given bytes, removed when the object goes.
 struct ScratchFile {
@@ -39,4 +42,17 @@ inline std::string FailureOf(const std::function<void()>& call) {
     return std::to_string(failure.code) + ": " + failure.message;
   }
   return "";
+}
+
+// Runs the whole evaluation on the given file contents; returns the report's bytes. The exit
+// code must be 0, as for every evaluation.
+inline std::string Evaluate(const std::string& input, const std::string& submission) {
+  ScratchFile in(input), sub(submission), report("");
+  std::string args[] = {"Vzm38Terasovje", "eval", in.path, sub.path, report.path};
+  char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), args[4].data()};
+  if (RunEval(5, argv) != 0) return "exit code not 0";
+  std::ifstream file(report.path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
 }
