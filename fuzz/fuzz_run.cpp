@@ -28,7 +28,9 @@ int MemoryFile(std::string_view bytes) {
   return fd;
 }
 
-std::string PathOf(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+std::string PathOf(int fd) {
+  return "/proc/self/fd/" + std::to_string(fd);
+}
 
 bool IsDecimal(std::string_view s) {
   if (!s.empty() && s[0] == '-') s.remove_prefix(1);
@@ -63,7 +65,8 @@ bool WellFormed(std::string_view report) {
     size_t space = report.find(' ');
     eol = report.find('\n');
     if (space == std::string_view::npos || eol == std::string_view::npos || space > eol ||
-        !IsDecimal(report.substr(0, space)) || !IsDecimal(report.substr(space + 1, eol - space - 1))) {
+        !IsDecimal(report.substr(0, space)) ||
+        !IsDecimal(report.substr(space + 1, eol - space - 1))) {
       return false;
     }
     report.remove_prefix(eol + 1);

@@ -138,7 +138,10 @@ std::string Range(const Box& box) {
 }  // namespace
 
 void CheckBoxes(Solution& solution) {
-  const Grid g{solution.cells.data(), solution.w, solution.h, solution.d,
+  const Grid g{solution.cells.data(),
+               solution.w,
+               solution.h,
+               solution.d,
                static_cast<size_t>(solution.w),
                static_cast<size_t>(solution.w) * static_cast<size_t>(solution.h)};
   const TestCase& testCase = *solution.testCase;

@@ -9,7 +9,9 @@ int32_t& Solution::LabelRef(int32_t x, int32_t y, int32_t z) {
   if (x >= testCase->w || y >= testCase->h || z >= testCase->d) {
     Fail(std::string(kUnexpectedText), 167);
   }
-  return cells[static_cast<size_t>(x + testCase->w * (y + testCase->h * z))];
+  const auto w = static_cast<size_t>(testCase->w);
+  const auto h = static_cast<size_t>(testCase->h);
+  return cells[static_cast<size_t>(x) + w * (static_cast<size_t>(y) + h * static_cast<size_t>(z))];
 }
 
 namespace {

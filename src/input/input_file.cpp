@@ -10,12 +10,16 @@ namespace {
 constexpr int32_t kMaxExtent = 1000000;
 constexpr int32_t kMaxSizes = 30;
 
-std::string Missing(int64_t line) { return "manjka " + IntToStr(line) + ". vrstica"; }
+std::string Missing(int64_t line) {
+  return "manjka " + IntToStr(line) + ". vrstica";
+}
 
 // Reads a number line that must hold exactly `expected` numbers into out[0..expected).
 // Returns the count found, or -1 when the line is missing. Counts the line either way.
 int64_t ReadCountedLine(LineReader& reader, int64_t& line, int32_t* out, int64_t expected) {
-  NumberScan scan{out, expected};
+  NumberScan scan;
+  scan.out = out;
+  scan.keep = expected;
   bool present = ReadNumberLine(reader, scan);
   ++line;
   return present ? scan.count : -1;
@@ -102,8 +106,8 @@ void ReadTestCase(TestCase& testCase, LineReader& reader, int64_t& line) {
     count = ReadCountedLine(reader, line, numbers, 3);
     if (count < 0) Fail(Missing(line), 123);
     if (count != 3) {
-      Fail("v " + IntToStr(line) + ". vrstici bi morala biti 3 stevila (dimenzije " +
-               IntToStr(k) + ". dovoljene velikosti kvadra), ne pa " + IntToStr(count),
+      Fail("v " + IntToStr(line) + ". vrstici bi morala biti 3 stevila (dimenzije " + IntToStr(k) +
+               ". dovoljene velikosti kvadra), ne pa " + IntToStr(count),
            124);
     }
     for (int j = 0; j < 3; ++j) {

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -22,8 +22,8 @@ void AttachLineReader(LineReader& reader, int fd, size_t capacity) {
   reader.bufferOffset = 0;
   reader.atEnd = fd < 0;
   struct stat status {};
-  const bool seekable = fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-                        lseek(fd, 0, SEEK_CUR) == 0;
+  const bool seekable =
+      fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && lseek(fd, 0, SEEK_CUR) == 0;
   reader.textLimit = seekable ? kTextPrefix : SIZE_MAX;
 }
 

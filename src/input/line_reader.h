@@ -67,7 +67,7 @@ std::string QuoteText(const LineReader& reader, const TextLine& line);
 // Calls `piece` with the bytes of the line after `text`, in order, until it returns false, the
 // line ends, or a NUL byte (delivered as the last byte) ends the line's text.
 void ForRestOfText(const LineReader& reader, const TextLine& line,
-                  const std::function<bool(std::string_view)>& piece);
+                   const std::function<bool(std::string_view)>& piece);
 
 // Reads the next line as a number line into `scan` (reset first; out and keep are the caller's).
 // False when there is no line. The line's numbers beyond `keep` are checked and counted only.

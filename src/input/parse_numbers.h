@@ -21,8 +21,8 @@
 struct NumberScan {
   int32_t* out = nullptr;
   int64_t keep = 0;
-  int64_t count = 0;        // numbers completed so far
-  uint64_t value = 0;       // the number in progress, if inNumber
+  int64_t count = 0;   // numbers completed so far
+  uint64_t value = 0;  // the number in progress, if inNumber
   bool inNumber = false;
 };
 

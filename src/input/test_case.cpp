@@ -6,12 +6,12 @@
 
 int32_t& TestCase::HeightRef(int32_t x, int32_t y) {
   if (x < 0 || x >= w || y < 0 || y >= h) Fail(std::string(kUnexpectedText), 93);
-  return heights[static_cast<size_t>(x + y * w)];
+  return heights[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(w)];
 }
 
 int32_t TestCase::HeightAt(int32_t x, int32_t y) const {
   if (x < 0 || x >= w || y < 0 || y >= h) Fail(std::string(kUnexpectedText), 94);
-  return heights[static_cast<size_t>(x + y * w)];
+  return heights[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(w)];
 }
 
 void TestCase::AllowSize(int32_t a, int32_t b, int32_t c) {

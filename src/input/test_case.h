@@ -32,9 +32,9 @@ struct BoxSizeHash {
 
 struct TestCase {
   int32_t testNumber = 0;
-  int32_t w = 0;  // columns, along x
-  int32_t h = 0;  // rows, along y
-  int32_t d = 0;  // greatest height: layers, along z
+  int32_t w = 0;                 // columns, along x
+  int32_t h = 0;                 // rows, along y
+  int32_t d = 0;                 // greatest height: layers, along z
   std::vector<int32_t> heights;  // row by row: column x of row y at x + y * w
   std::unordered_set<BoxSize, BoxSizeHash> allowedSizes;  // both footprint orientations
 

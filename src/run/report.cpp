@@ -32,8 +32,8 @@ bool CreateReport(ReportFile& report, const char* reportPath,
     }
   }
   if (S_ISREG(target.st_mode) && ftruncate(fd, 0) != 0) {
-    report.error = "cannot truncate the report file \"" + report.path + "\": " +
-                   std::strerror(errno);
+    report.error =
+        "cannot truncate the report file \"" + report.path + "\": " + std::strerror(errno);
     close(fd);
     return false;
   }
@@ -88,8 +88,8 @@ bool CloseReport(ReportFile& report) {
   bool closed = std::fclose(report.file) == 0;
   report.file = nullptr;
   if (!written || !closed) {
-    report.error = "cannot write the report file \"" + report.path + "\": " +
-                   std::strerror(written ? errno : writeErrno);
+    report.error = "cannot write the report file \"" + report.path +
+                   "\": " + std::strerror(written ? errno : writeErrno);
     return false;
   }
   return true;

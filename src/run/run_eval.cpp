@@ -50,8 +50,8 @@ void EvaluateSubmission(const char* path, const std::vector<TestCase>& testCases
     }
     // Block i of the input carries the number i, so the first record with the number is i - 1.
     if (*number < 1 || static_cast<size_t>(*number) > testCases.size()) {
-      Fail("v " + IntToStr(line) + ". vrstici se pojavlja neveljavna stevilka testnega primera: " +
-               IntToStr(*number),
+      Fail("v " + IntToStr(line) +
+               ". vrstici se pojavlja neveljavna stevilka testnega primera: " + IntToStr(*number),
            264);
     }
     const TestCase& testCase = testCases[static_cast<size_t>(*number) - 1];

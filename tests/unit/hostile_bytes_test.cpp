@@ -13,9 +13,15 @@ const std::string kInput = "Terasovje\n1\n\n1\n1 1\n1\n1\n1 1 1\n";
 const std::string kSubmission = "123456\nTerasovje\n1\n1\n";
 const std::string kOk = "OK\n1\n1 1\n";
 
-bool IsSpace(int b) { return b == ' ' || (b >= 9 && b <= 13); }
-bool IsDigit(int b) { return b >= '0' && b <= '9'; }
-std::string Byte(int b) { return std::string(1, static_cast<char>(b)); }
+bool IsSpace(int b) {
+  return b == ' ' || (b >= 9 && b <= 13);
+}
+bool IsDigit(int b) {
+  return b >= '0' && b <= '9';
+}
+std::string Byte(int b) {
+  return std::string(1, static_cast<char>(b));
+}
 
 // The report of a failure; the message is cut at its first NUL byte.
 std::string Failure(int code, const std::string& message) {
@@ -33,10 +39,13 @@ TEST(HostileBytes, InputTaskNameLine) {
     const std::string line = "Terasovje" + Byte(b);
     std::string expected;
     if (b == '\r' || b == '\n') {
-      expected = b == '\r' ? kOk : Failure(144, "v drugi vrstici bi moralo biti stevilo testnih "
-                                                "primerov, ne pa \"\"");
+      expected = b == '\r' ? kOk
+                           : Failure(144,
+                                     "v drugi vrstici bi moralo biti stevilo testnih "
+                                     "primerov, ne pa \"\"");
     } else {
-      expected = Failure(138, "v prvi vrstici bi moral biti niz \"Terasovje\", ne pa \"" + line + "\"");
+      expected =
+          Failure(138, "v prvi vrstici bi moral biti niz \"Terasovje\", ne pa \"" + line + "\"");
     }
     EXPECT_EQ(Evaluate(Replace(kInput, "Terasovje", line), kSubmission), expected);
   }
@@ -49,10 +58,11 @@ TEST(HostileBytes, InputTestCountLine) {
     const std::string line = Byte(b) + "1";
     std::string expected = kOk;
     if (b == '\n') {
-      expected = Failure(144, "v drugi vrstici bi moralo biti stevilo testnih primerov, ne pa \"\"");
+      expected =
+          Failure(144, "v drugi vrstici bi moralo biti stevilo testnih primerov, ne pa \"\"");
     } else if (!IsSpace(b) && b != '+') {
-      expected = Failure(144, "v drugi vrstici bi moralo biti stevilo testnih primerov, ne pa \"" +
-                                  line + "\"");
+      expected = Failure(
+          144, "v drugi vrstici bi moralo biti stevilo testnih primerov, ne pa \"" + line + "\"");
     }
     EXPECT_EQ(Evaluate(Replace(kInput, "\n1\n\n", "\n" + line + "\n\n"), kSubmission), expected);
   }
@@ -65,8 +75,9 @@ TEST(HostileBytes, InputSeparatorLine) {
     if (b == '\r') {
       expected = kOk;
     } else if (b == '\n') {
-      expected = Failure(102, "v 4. vrstici bi moralo biti 1 stevilo (stevilka testnega primera), "
-                              "ne pa 0");
+      expected = Failure(102,
+                         "v 4. vrstici bi moralo biti 1 stevilo (stevilka testnega primera), "
+                         "ne pa 0");
     } else {
       expected = Failure(100, "vrstica 3 bi morala biti prazna, ne pa \"" + Byte(b) + "\"");
     }
@@ -80,11 +91,13 @@ TEST(HostileBytes, NumberLines) {
   for (int b = 0; b < 256; ++b) {
     if (IsDigit(b)) continue;  // a digit makes another number; covered by the tokenizer cases
     SCOPED_TRACE(b);
-    const std::string bad = Failure(58, "namesto stevke se pojavlja znak s kodo " + std::to_string(b));
+    const std::string bad =
+        Failure(58, "namesto stevke se pojavlja znak s kodo " + std::to_string(b));
     std::string sizes = kOk, labels = kOk;
     if (b == '\n') {
-      sizes = Failure(124, "v 8. vrstici bi morala biti 3 stevila (dimenzije 1. dovoljene "
-                           "velikosti kvadra), ne pa 0");
+      sizes = Failure(124,
+                      "v 8. vrstici bi morala biti 3 stevila (dimenzije 1. dovoljene "
+                      "velikosti kvadra), ne pa 0");
       labels = Failure(180, "v vrstici za z = 1, y = 1 je 0 stevil, moralo bi jih biti w = 1");
     } else if (!IsSpace(b)) {
       sizes = labels = bad;
@@ -103,8 +116,8 @@ TEST(HostileBytes, ContestantNumberLine) {
     if (b == '\n') {
       expected = Failure(250, "stevilka tekmovalca bi morala imeti 6 stevk");
     } else if (!IsSpace(b) && !IsDigit(b) && b != '+' && b != '-') {
-      expected = Failure(252, "v prvi vrstici bi morala biti stevilka tekmovalca, ne pa \"" + line +
-                                  "\"");
+      expected =
+          Failure(252, "v prvi vrstici bi morala biti stevilka tekmovalca, ne pa \"" + line + "\"");
     }
     EXPECT_EQ(Evaluate(kInput, Replace(kSubmission, "123456", line)), expected);
   }
@@ -114,8 +127,8 @@ TEST(HostileBytes, SubmissionTaskNameLine) {
   for (int b = 0; b < 256; ++b) {
     SCOPED_TRACE(b);
     const std::string line = "Terasovje" + Byte(b);
-    std::string expected = Failure(
-        254, "v drugi vrstici bi moral biti niz \"Terasovje\", ne pa \"" + line + "\"");
+    std::string expected =
+        Failure(254, "v drugi vrstici bi moral biti niz \"Terasovje\", ne pa \"" + line + "\"");
     if (b == '\r' || b == '\n') expected = kOk;  // a line end, or an empty line after the name
     EXPECT_EQ(Evaluate(kInput, Replace(kSubmission, "Terasovje", line)), expected);
   }
@@ -129,11 +142,11 @@ TEST(HostileBytes, EntryLine) {
     if (b == '-') {
       expected = Failure(264, "v 3. vrstici se pojavlja neveljavna stevilka testnega primera: -1");
     } else if (IsDigit(b) && b != '0') {
-      expected = Failure(264, "v 3. vrstici se pojavlja neveljavna stevilka testnega primera: " +
-                                  line);
+      expected =
+          Failure(264, "v 3. vrstici se pojavlja neveljavna stevilka testnega primera: " + line);
     } else if (!IsSpace(b) && !IsDigit(b) && b != '+') {
-      expected = Failure(262, "v 3. vrstici bi morala biti stevilka testnega primera, ne pa \"" +
-                                  line + "\"");
+      expected = Failure(
+          262, "v 3. vrstici bi morala biti stevilka testnega primera, ne pa \"" + line + "\"");
     }
     EXPECT_EQ(Evaluate(kInput, Replace(kSubmission, "Terasovje\n1\n", "Terasovje\n" + line + "\n")),
               expected);

@@ -1,11 +1,9 @@
 #include "input/line_reader.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <optional>
-
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -49,7 +47,9 @@ const TextCase kTextCases[] = {
     {"NulThenCr", std::string("\0\r\n", 3), {{std::string("\0", 1), 1}}},
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TextCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TextLines : public testing::TestWithParam<TextCase> {};
 

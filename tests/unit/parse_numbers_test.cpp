@@ -37,7 +37,9 @@ const NumberLineCase kCases[] = {
     {"Nul", std::string("4 \0 5", 5), {4}, "58: namesto stevke se pojavlja znak s kodo 0"},
 };
 
-void PrintTo(const NumberLineCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NumberLineCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class NumberLine : public testing::TestWithParam<NumberLineCase> {};
 

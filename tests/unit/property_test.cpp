@@ -128,7 +128,8 @@ bool Mutate(std::mt19937_64& rng, Instance& in, std::string& what) {
   const size_t cell = labelled[pick(labelled.size())];
   const size_t layer = static_cast<size_t>(in.w) * static_cast<size_t>(in.h);
   std::vector<size_t> neighbours;
-  const size_t x = cell % static_cast<size_t>(in.w), y = cell / static_cast<size_t>(in.w) % static_cast<size_t>(in.h);
+  const size_t x = cell % static_cast<size_t>(in.w),
+               y = cell / static_cast<size_t>(in.w) % static_cast<size_t>(in.h);
   if (x > 0) neighbours.push_back(cell - 1);
   if (x + 1 < static_cast<size_t>(in.w)) neighbours.push_back(cell + 1);
   if (y > 0) neighbours.push_back(cell - static_cast<size_t>(in.w));
@@ -177,8 +178,8 @@ TEST(Property, ASingleChangeIsRejectedWithThePredictedCode) {
     if (!Mutate(rng, in, what)) continue;
     int32_t boxes = 0;
     const int code = ExpectedCode(in, boxes);
-    const std::string expected = code ? std::to_string(code)
-                                      : "OK\n1\n1 " + std::to_string(boxes) + "\n";
+    const std::string expected =
+        code ? std::to_string(code) : "OK\n1\n1 " + std::to_string(boxes) + "\n";
     EXPECT_EQ(FailureCode(Evaluate(InputText({&in}), SubmissionText({&in}, {1}))), expected)
         << "seed " << seed << ", " << what;
     rejected += code != 0;

@@ -35,8 +35,14 @@ TEST(ScanInt, ConvertsAsPercentD) {
       {"-", std::nullopt},
       {"- 5", std::nullopt},
       {"+-5", std::nullopt},
-      {std::string("\0" "5", 2), std::nullopt},
-      {std::string(" 4\0" "5", 4), 4},
+      {std::string("\0"
+                   "5",
+                   2),
+       std::nullopt},
+      {std::string(" 4\0"
+                   "5",
+                   4),
+       4},
   };
   for (const ScanCase& c : cases) {
     EXPECT_EQ(ScanInt(c.text), c.value) << '"' << c.text << '"';

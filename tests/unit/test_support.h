@@ -1,14 +1,15 @@
 // Helpers shared by the unit tests: scratch files and the outcome of a call that may Fail.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "run/fail.h"
 #include "run/run_eval.h"
