@@ -36,8 +36,8 @@ void ReadSolution(Solution& solution, LineReader& reader, int64_t& line, int32_t
   const int32_t w = solution.w;
   const int32_t h = solution.h;
   const int32_t d = solution.d;
-  solution.cells.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * static_cast<size_t>(d),
-                        0);
+  // Every cell is written by its label line before it is read: no zero fill needed.
+  solution.cells.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * static_cast<size_t>(d));
 
   // Each label line is tokenized straight into its row of the grid; the grid row is the line's
   // number list, so a label is stored where LabelRef(x, y, z) would put it.

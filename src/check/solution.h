@@ -21,7 +21,7 @@
 struct Solution {
   int32_t testNumber = 0;
   const TestCase* testCase = nullptr;  // not owned; outlives the solution
-  std::vector<int32_t> cells;
+  GridVector cells;
   int32_t w = 0;
   int32_t h = 0;
   int32_t d = 0;

@@ -69,7 +69,8 @@ void ReadTestCase(TestCase& testCase, LineReader& reader, int64_t& line) {
   }
   if (kMaxExtent / w < h) Fail("prostornina w * h * d bi morala biti med 1 in 1000000", 108);
 
-  testCase.heights.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  // Every height is written by its row before it is read: no zero fill needed.
+  testCase.heights.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
   testCase.d = 0;
   for (int32_t y = 0; y < h; ++y) {
     int32_t* row = testCase.heights.data() + static_cast<size_t>(y) * static_cast<size_t>(w);

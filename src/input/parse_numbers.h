@@ -11,6 +11,7 @@
 // The numbers completed before the failure have been delivered; nobody uses them afterwards.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -37,38 +38,49 @@ inline void KeepNumber(NumberScan& scan, uint64_t value) {
   ++scan.count;
 }
 
+// White space inside a line: tab, vertical tab, form feed, carriage return and space. A line
+// feed is white space too, but in a file it ends the line, so the scan stops at it.
+inline constexpr auto kBlank = [] {
+  std::array<bool, 256> blank{};
+  for (unsigned char c : {'\t', '\v', '\f', '\r', ' '}) blank[c] = true;
+  return blank;
+}();
+
 // Scans the piece [p, end) of a line and returns where it stopped: at `end` (the piece is used
 // up; a number may continue in the next piece), or at a line feed or a bad character, with the
 // number before it already delivered. *end must be readable and must not be a digit or white
 // space other than a line feed (the readers put a line feed there), so the loops need no
 // bounds test per byte. Raises 64 itself; the caller decides what a stop byte means.
 inline const char* ScanNumbers(NumberScan& scan, const char* p, const char* end) {
+  int32_t* const out = scan.out;
+  const int64_t keep = scan.keep;
+  int64_t count = scan.count;
   uint64_t value = scan.value;
   bool inNumber = scan.inNumber;
   for (;;) {
-    unsigned byte = static_cast<unsigned char>(*p);
-    if (byte - '0' < 10) {
-      uint64_t next = value * 10 + (byte - '0');
-      // value <= 2147483647 here, so next cannot wrap; next > 2147483647 is exactly the case
-      // value > 214748364, or value == 214748364 with a digit above 7.
-      if (next > 2147483647u) FailNumberTooBig(value, static_cast<unsigned char>(byte));
-      value = next;
-      inNumber = true;
-      ++p;
-      continue;
-    }
-    if (p == end) break;
-    if (inNumber) {
-      KeepNumber(scan, value);
+    if (!inNumber) {
+      while (kBlank[static_cast<unsigned char>(*p)]) ++p;
+      if (static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0' >= 10) break;
       value = 0;
-      inNumber = false;
     }
-    if (byte == ' ' || (byte - 9 < 5 && byte != '\n')) {
-      ++p;
-      continue;
+    for (unsigned digit; (digit = static_cast<unsigned char>(*p) - 48u) < 10; ++p) {
+      value = value * 10 + digit;
+      // value was at most 2147483647, so this cannot wrap; it exceeds the limit exactly when
+      // the old value was above 214748364, or equal to it with a digit above 7.
+      if (value > 2147483647u) {
+        scan.count = count;
+        FailNumberTooBig((value - digit) / 10, static_cast<unsigned char>('0' + digit));
+      }
     }
-    break;
+    if (p == end) {
+      inNumber = true;  // the number may go on in the next piece
+      break;
+    }
+    if (count < keep) out[count] = static_cast<int32_t>(value);
+    ++count;
+    inNumber = false;
   }
+  scan.count = count;
   scan.value = value;
   scan.inNumber = inNumber;
   return p;

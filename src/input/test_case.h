@@ -12,6 +12,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "input/bulk_allocator.h"
+
 struct BoxSize {
   int32_t dx = 0;
   int32_t dy = 0;
@@ -35,7 +37,7 @@ struct TestCase {
   int32_t w = 0;                 // columns, along x
   int32_t h = 0;                 // rows, along y
   int32_t d = 0;                 // greatest height: layers, along z
-  std::vector<int32_t> heights;  // row by row: column x of row y at x + y * w
+  BulkVector heights;  // row by row: column x of row y at x + y * w
   std::unordered_set<BoxSize, BoxSizeHash> allowedSizes;  // both footprint orientations
 
   int32_t& HeightRef(int32_t x, int32_t y);

@@ -34,7 +34,7 @@ TEST(TestCase, AccessOutsideTheMapFails) {
     EXPECT_EQ(FailureOf([&] { t.HeightAt(xy[0], xy[1]); }), "94: " + kInternal);
     EXPECT_EQ(FailureOf([&] { t.HeightRef(xy[0], xy[1]) = 7; }), "93: " + kInternal);
   }
-  EXPECT_EQ(t.heights, (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(t.heights, (BulkVector{1, 2, 3, 4, 5, 6}));
   TestCase fresh;
   EXPECT_EQ(FailureOf([&] { fresh.HeightAt(0, 0); }), "94: " + kInternal);
 }
