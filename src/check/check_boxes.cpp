@@ -33,20 +33,18 @@ struct Grid {
   }
 };
 
-// True when every cell of x in [x0, x1] at (y, z) holds `label`.
-bool RowHolds(const Grid& g, int32_t x0, int32_t x1, int32_t y, int32_t z, int32_t label) {
-  const int32_t* p = g.cells + g.Index(x0, y, z);
-  for (int32_t n = x1 - x0; n >= 0; --n, ++p) {
-    if (*p != label) return false;
+// True when each of the n cells from p on holds `label`.
+bool AllHold(const int32_t* p, int32_t n, int32_t label) {
+  for (int32_t i = 0; i < n; ++i) {
+    if (p[i] != label) return false;
   }
   return true;
 }
 
-// True when no cell of x in [x0, x1] at (y, z) holds `label`.
-bool RowFree(const Grid& g, int32_t x0, int32_t x1, int32_t y, int32_t z, int32_t label) {
-  const int32_t* p = g.cells + g.Index(x0, y, z);
-  for (int32_t n = x1 - x0; n >= 0; --n, ++p) {
-    if (*p == label) return false;
+// True when none of the n cells from p on holds `label`.
+bool NoneHolds(const int32_t* p, int32_t n, int32_t label) {
+  for (int32_t i = 0; i < n; ++i) {
+    if (p[i] == label) return false;
   }
   return true;
 }
@@ -60,40 +58,58 @@ bool RowFree(const Grid& g, int32_t x0, int32_t x1, int32_t y, int32_t z, int32_
 bool GrowSolidBox(const Grid& g, Box& box) {
   const int32_t label = box.label;
   const int32_t x0 = box.x, y0 = box.y, z0 = box.z;
-  int32_t x1 = x0, y1 = y0, z1 = z0;
-  const int32_t* start = g.cells + g.Index(x0, y0, z0);
-  while (x1 + 1 < g.w && start[x1 + 1 - x0] == label) ++x1;
-  while (y1 + 1 < g.h && RowHolds(g, x0, x1, y1 + 1, z0, label)) ++y1;
-  auto layerHolds = [&](int32_t z) {
-    for (int32_t y = y0; y <= y1; ++y) {
-      if (!RowHolds(g, x0, x1, y, z, label)) return false;
-    }
-    return true;
-  };
-  while (z1 + 1 < g.d && layerHolds(z1 + 1)) ++z1;
+  const auto row = static_cast<ptrdiff_t>(g.row);
+  const auto layer = static_cast<ptrdiff_t>(g.layer);
+  int32_t* const start = g.cells + g.Index(x0, y0, z0);
 
-  for (int32_t z = z0; z <= z1; ++z) {
-    for (int32_t y = y0; y <= y1; ++y) {
-      if (x0 > 0 && g.cells[g.Index(x0 - 1, y, z)] == label) return false;
-      if (x1 + 1 < g.w && g.cells[g.Index(x1 + 1, y, z)] == label) return false;
+  int32_t x1 = x0;
+  while (x1 + 1 < g.w && start[x1 + 1 - x0] == label) ++x1;
+  const int32_t nx = x1 - x0 + 1;
+  int32_t y1 = y0;
+  while (y1 + 1 < g.h && AllHold(start + (y1 + 1 - y0) * row, nx, label)) ++y1;
+  const int32_t ny = y1 - y0 + 1;
+  // Up the column of the start cell first; each layer found there must then hold the label
+  // over the whole rectangle.
+  int32_t z1 = z0;
+  for (const int32_t* p = start + layer; z1 + 1 < g.d && *p == label; p += layer) ++z1;
+  if (nx > 1 || ny > 1) {
+    for (int32_t z = z0 + 1; z <= z1; ++z) {
+      const int32_t* p = start + (z - z0) * layer;
+      bool holds = true;
+      for (int32_t y = 0; y < ny && holds; ++y, p += row) holds = AllHold(p, nx, label);
+      if (!holds) {
+        z1 = z - 1;
+        break;
+      }
     }
-    if (z > z0 && y0 > 0 && !RowFree(g, x0, x1, y0 - 1, z, label)) return false;
-    if (y1 + 1 < g.h && !RowFree(g, x0, x1, y1 + 1, z, label)) return false;
+  }
+  const int32_t nz = z1 - z0 + 1;
+
+  const bool left = x0 > 0, right = x1 + 1 < g.w, front = y0 > 0, back = y1 + 1 < g.h;
+  for (int32_t z = 0; z < nz; ++z) {
+    const int32_t* base = start + z * layer;
+    for (int32_t y = 0; y < ny; ++y) {
+      const int32_t* p = base + y * row;
+      if ((left && p[-1] == label) || (right && p[nx] == label)) return false;
+    }
+    if (z > 0 && front && !NoneHolds(base - row, nx, label)) return false;
+    if (back && !NoneHolds(base + ny * row, nx, label)) return false;
   }
   if (z1 + 1 < g.d) {
-    for (int32_t y = y0; y <= y1; ++y) {
-      if (!RowFree(g, x0, x1, y, z1 + 1, label)) return false;
+    const int32_t* above = start + nz * layer;
+    for (int32_t y = 0; y < ny; ++y) {
+      if (!NoneHolds(above + y * row, nx, label)) return false;
     }
   }
 
-  for (int32_t z = z0; z <= z1; ++z) {
-    for (int32_t y = y0; y <= y1; ++y) {
-      int32_t* p = g.cells + g.Index(x0, y, z);
-      for (int32_t n = x1 - x0; n >= 0; --n, ++p) *p = -label;
+  for (int32_t z = 0; z < nz; ++z) {
+    for (int32_t y = 0; y < ny; ++y) {
+      int32_t* p = start + z * layer + y * row;
+      for (int32_t x = 0; x < nx; ++x) p[x] = -label;
     }
   }
   box.x0 = x0, box.x1 = x1, box.y0 = y0, box.y1 = y1, box.z0 = z0, box.z1 = z1;
-  box.cells = int64_t{x1 - x0 + 1} * (y1 - y0 + 1) * (z1 - z0 + 1);
+  box.cells = int64_t{nx} * ny * nz;
   return true;
 }
 
@@ -135,6 +151,19 @@ std::string Range(const Box& box) {
          "]";
 }
 
+std::string NotSolid(const Box& box, int32_t volume) {
+  return "skupina " + IntToStr(box.cells) + " celic s stevilko " + IntToStr(box.label) +
+         ", ki ji pripada celica (" + IntToStr(box.x + 1) + ", " + IntToStr(box.y + 1) + ", " +
+         IntToStr(box.z + 1) + "), ne pokriva celega kvadra " + Range(box) +
+         ", saj bi morala potem imeti " + IntToStr(volume) + " celic.";
+}
+
+std::string BadShape(const Box& box, const BoxSize& size) {
+  return "kvader s stevilko " + IntToStr(box.label) + " na " + Range(box) +
+         " je neveljavne oblike " + IntToStr(size.dx) + " * " + IntToStr(size.dy) + " * " +
+         IntToStr(size.dz) + ".";
+}
+
 }  // namespace
 
 void CheckBoxes(Solution& solution) {
@@ -148,36 +177,41 @@ void CheckBoxes(Solution& solution) {
   // Most boxes of an entry share a few sizes: remember the last answer of the allowed-size set.
   BoxSize lastSize{0, 0, 0};
   bool lastAllowed = false;
+  const bool unitAllowed = testCase.IsAllowed(BoxSize{1, 1, 1});
+  int32_t* const cells = g.cells;
+  const size_t count = solution.cells.size();
 
-  size_t i = 0;
-  for (int32_t z = 0; z < g.d; ++z) {
-    for (int32_t y = 0; y < g.h; ++y) {
-      for (int32_t x = 0; x < g.w; ++x, ++i) {
-        const int32_t label = g.cells[i];
-        if (label <= 0) continue;
+  // One pass in scan order (x fastest, then y, then z), the coordinates kept alongside.
+  int32_t x = 0, y = 0, z = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const int32_t label = cells[i];
+    if (label > 0) {
+      // Every cell before this one is air or taken, so a cell whose later neighbours all
+      // differ is a whole box of one cell.
+      if ((x + 1 == g.w || cells[i + 1] != label) &&
+          (y + 1 == g.h || cells[i + g.row] != label) &&
+          (z + 1 == g.d || cells[i + g.layer] != label)) {
+        cells[i] = -label;
+        if (!unitAllowed) Fail(BadShape(Box{label, x, y, z, x, x, y, y, z, z, 1}, {1, 1, 1}), 219);
+      } else {
         Box box{label, x, y, z, 0, 0, 0, 0, 0, 0, 0};
         if (!GrowSolidBox(g, box)) FloodBox(g, box);
-
         const BoxSize size{box.x1 - box.x0 + 1, box.y1 - box.y0 + 1, box.z1 - box.z0 + 1};
         const int32_t volume = size.dx * size.dy * size.dz;
-        if (box.cells != volume) {
-          Fail("skupina " + IntToStr(box.cells) + " celic s stevilko " + IntToStr(label) +
-                   ", ki ji pripada celica (" + IntToStr(x + 1) + ", " + IntToStr(y + 1) + ", " +
-                   IntToStr(z + 1) + "), ne pokriva celega kvadra " + Range(box) +
-                   ", saj bi morala potem imeti " + IntToStr(volume) + " celic.",
-               215);
-        }
+        if (box.cells != volume) Fail(NotSolid(box, volume), 215);
         if (!(size == lastSize)) {
           lastSize = size;
           lastAllowed = testCase.IsAllowed(size);
         }
-        if (!lastAllowed) {
-          Fail("kvader s stevilko " + IntToStr(label) + " na " + Range(box) +
-                   " je neveljavne oblike " + IntToStr(size.dx) + " * " + IntToStr(size.dy) +
-                   " * " + IntToStr(size.dz) + ".",
-               219);
-        }
-        ++solution.boxCount;
+        if (!lastAllowed) Fail(BadShape(box, size), 219);
+      }
+      ++solution.boxCount;
+    }
+    if (++x == g.w) {
+      x = 0;
+      if (++y == g.h) {
+        y = 0;
+        ++z;
       }
     }
   }
