@@ -23,29 +23,20 @@ namespace {
        air ? 184 : 185);
 }
 
-}  // namespace
-
-void ReadSolution(Solution& solution, LineReader& reader, int64_t& line, int32_t testNumber,
-                  const TestCase& testCase) {
-  solution.testNumber = testNumber;
-  solution.testCase = &testCase;
-  solution.w = testCase.w;
-  solution.h = testCase.h;
-  solution.d = testCase.d;
-  solution.boxCount = 0;
+// Reads the d * h label lines into the bound solution's grid, checking each line against the
+// height map `map` (four or one byte per height).
+template <class Height>
+void ReadLayers(Solution& solution, LineReader& reader, int64_t& line, const Height* map) {
   const int32_t w = solution.w;
   const int32_t h = solution.h;
   const int32_t d = solution.d;
-  // Every cell is written by its label line before it is read: no zero fill needed.
-  solution.cells.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * static_cast<size_t>(d));
-
-  // Each label line is tokenized straight into its row of the grid; the grid row is the line's
-  // number list, so a label is stored where LabelRef(x, y, z) would put it.
   int32_t* row = solution.cells.data();
   for (int32_t z = 0; z < d; ++z) {
-    const int32_t* heights = testCase.heights.data();
+    const Height* heights = map;
     for (int32_t y = 0; y < h; ++y, row += w, heights += w) {
-      NumberScan scan{row, w};
+      NumberScan scan;
+      scan.out = row;
+      scan.keep = w;
       if (!ReadNumberLine(reader, scan)) {
         Fail("manjka vrstica s podatki za z = " + IntToStr(z + 1) + ", y = " + IntToStr(y + 1),
              178);
@@ -68,5 +59,30 @@ void ReadSolution(Solution& solution, LineReader& reader, int64_t& line, int32_t
         }
       }
     }
+  }
+}
+
+}  // namespace
+
+void ReadSolution(Solution& solution, LineReader& reader, int64_t& line, int32_t testNumber,
+                  const TestCase& testCase) {
+  solution.testNumber = testNumber;
+  solution.testCase = &testCase;
+  solution.w = testCase.w;
+  solution.h = testCase.h;
+  solution.d = testCase.d;
+  solution.boxCount = 0;
+  const auto w = static_cast<size_t>(solution.w);
+  const auto h = static_cast<size_t>(solution.h);
+  const auto d = static_cast<size_t>(solution.d);
+  // Every cell is written by its label line before it is read: no zero fill needed.
+  solution.cells.resize(w * h * d);
+
+  // Each label line is tokenized straight into its row of the grid; the grid row is the line's
+  // number list, so a label is stored where LabelRef(x, y, z) would put it.
+  if (testCase.levels.empty()) {
+    ReadLayers(solution, reader, line, testCase.heights.data());
+  } else {
+    ReadLayers(solution, reader, line, testCase.levels.data());
   }
 }

@@ -74,6 +74,8 @@ struct BulkAllocator {
 
 // A height map: kept for the whole run, so it gets fresh memory in huge pages.
 using BulkVector = std::vector<int32_t, BulkAllocator<int32_t>>;
+// A large height map kept one byte per height.
+using BulkBytes = std::vector<uint8_t, BulkAllocator<uint8_t>>;
 // A cell grid: made and released once per entry, so it takes the heap, which hands the same
 // memory to the next entry's grid without faulting it in again.
 using GridVector = std::vector<int32_t, BulkAllocator<int32_t, false>>;

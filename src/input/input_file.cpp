@@ -1,5 +1,6 @@
 #include "input/input_file.h"
 
+#include <algorithm>
 #include <string>
 
 #include "input/scan_int.h"
@@ -69,11 +70,22 @@ void ReadTestCase(TestCase& testCase, LineReader& reader, int64_t& line) {
   }
   if (kMaxExtent / w < h) Fail("prostornina w * h * d bi morala biti med 1 in 1000000", 108);
 
-  // Every height is written by its row before it is read: no zero fill needed.
-  testCase.heights.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  // Every height is written by its row before it is read: no zero fill needed. A large map's
+  // rows pass through one scratch row on their way to their bytes; a height above 255 there
+  // is stored cut, but it makes d too great for the volume limit, which fails right after.
+  const size_t cells = static_cast<size_t>(w) * static_cast<size_t>(h);
+  const bool compact = static_cast<int64_t>(cells) >= kCompactCells;
+  GridVector scratch;
+  if (compact) {
+    testCase.levels.resize(cells);
+    scratch.resize(static_cast<size_t>(w));
+  } else {
+    testCase.heights.resize(cells);
+  }
   testCase.d = 0;
   for (int32_t y = 0; y < h; ++y) {
-    int32_t* row = testCase.heights.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+    const size_t first = static_cast<size_t>(y) * static_cast<size_t>(w);
+    int32_t* row = compact ? scratch.data() : testCase.heights.data() + first;
     count = ReadCountedLine(reader, line, row, w);
     if (count < 0) Fail(Missing(line), 112);
     if (count != w) {
@@ -81,8 +93,12 @@ void ReadTestCase(TestCase& testCase, LineReader& reader, int64_t& line) {
                IntToStr(y + 1) + ". vrstica visinskega zemljevida), ne pa " + IntToStr(count),
            113);
     }
-    for (int32_t x = 0; x < w; ++x) {
-      if (row[x] > testCase.d) testCase.d = row[x];
+    int32_t greatest = testCase.d;
+    for (int32_t x = 0; x < w; ++x) greatest = std::max(greatest, row[x]);
+    testCase.d = greatest;
+    if (compact) {
+      uint8_t* bytes = testCase.levels.data() + first;
+      for (int32_t x = 0; x < w; ++x) bytes[x] = static_cast<uint8_t>(row[x]);
     }
   }
   if (kMaxExtent / w / h < testCase.d) {

@@ -1,9 +1,14 @@
 // One test case of the input file: its number, height map and allowed box sizes.
 //
 // The record enforces no ranges itself; the input file reader guarantees 1 <= w, h,
-// w * h * d <= 1000000, heights >= 0, and heights.size() == w * h before any height is stored.
+// w * h * d <= 1000000 and heights >= 0, and sizes the map to w * h before storing a height.
+//
+// Every map is kept for the whole run, so large maps are kept small: a map of kCompactCells
+// cells or more can only pass the volume limit with every height below 256, and is kept one
+// byte per height in `levels`; smaller maps are kept four bytes per height in `heights`.
+// Exactly one of the two holds the map; HeightAt reads either.
 // Raises, through Fail, with kUnexpectedText:
-//   93  HeightRef(x, y) outside the map
+//   93  HeightRef(x, y) outside the map (or the map is kept in `levels`)
 //   94  HeightAt(x, y) outside the map
 #pragma once
 
@@ -32,14 +37,19 @@ struct BoxSizeHash {
   }
 };
 
+// 1000000 / 3907 = 255: from this many cells on, a map's heights fit in one byte each.
+inline constexpr int64_t kCompactCells = 3907;
+
 struct TestCase {
   int32_t testNumber = 0;
   int32_t w = 0;                 // columns, along x
   int32_t h = 0;                 // rows, along y
   int32_t d = 0;                 // greatest height: layers, along z
   BulkVector heights;  // row by row: column x of row y at x + y * w
+  BulkBytes levels;    // the same, one byte per height, for maps of kCompactCells or more
   std::unordered_set<BoxSize, BoxSizeHash> allowedSizes;  // both footprint orientations
 
+  // Write access to a height of a map kept in `heights`.
   int32_t& HeightRef(int32_t x, int32_t y);
   int32_t HeightAt(int32_t x, int32_t y) const;
   // Enters (a, b, c) and its turned footprint (b, a, c); the vertical extent stays third.

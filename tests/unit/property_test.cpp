@@ -103,6 +103,9 @@ TEST(Property, RandomDecompositionsAreAcceptedWithTheirBoxCounts) {
     std::mt19937_64 rng(seed);
     std::vector<Instance> instances;
     for (int i = 0; i < 3; ++i) instances.push_back(RandomInstance(rng, SmallShape(rng)));
+    if (seed % 10 == 0) {  // a map large enough to be kept one byte per height
+      instances[1] = RandomInstance(rng, RandomShape{70, 60, 3, 4, 3, true});
+    }
     std::vector<const Instance*> all{&instances[0], &instances[1], &instances[2]};
     const std::vector<int32_t> entries{2, 1, 3, 2};
     std::string expected = "OK\n4\n";

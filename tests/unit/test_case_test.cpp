@@ -39,6 +39,18 @@ TEST(TestCase, AccessOutsideTheMapFails) {
   EXPECT_EQ(FailureOf([&] { fresh.HeightAt(0, 0); }), "94: " + kInternal);
 }
 
+TEST(TestCase, LargeMapsAreReadFromTheirBytes) {
+  TestCase t;
+  t.w = 4000;
+  t.h = 1;
+  t.levels.assign(4000, 7);
+  t.levels[3999] = 255;
+  EXPECT_EQ(t.HeightAt(0, 0), 7);
+  EXPECT_EQ(t.HeightAt(3999, 0), 255);
+  EXPECT_EQ(FailureOf([&] { t.HeightAt(4000, 0); }), "94: " + kInternal);
+  EXPECT_EQ(FailureOf([&] { t.HeightRef(0, 0); }), "93: " + kInternal);
+}
+
 TEST(TestCase, AllowedSizesTurnTheFootprintOnly) {
   TestCase t;
   t.AllowSize(2, 3, 4);
