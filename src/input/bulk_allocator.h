@@ -2,9 +2,10 @@
 //
 // Elements are left uninitialised when an array grows (default initialisation): every height
 // and every cell is written by the number-line reader before anything reads it, so zero-filling
-// megabytes first would only cost time. With kHugePages, blocks of 2 MiB and more are mapped
-// directly, aligned and advised as transparent huge pages, which turns a thousand page faults
-// per height map into a handful; everything else comes from the ordinary heap. Running out of
+// megabytes first would only cost time. With kHugePages, blocks of 512 KiB and more are mapped
+// directly, rounded up to whole 2 MiB pages, aligned and advised as transparent huge pages,
+// which turns hundreds of page faults per height map into one or two; everything else comes
+// from the ordinary heap. Running out of
 // memory raises std::bad_alloc.
 #pragma once
 
@@ -25,6 +26,9 @@ struct BulkAllocator {
     using other = BulkAllocator<U, kHugePages>;
   };
   static constexpr size_t kMappedBytes = size_t{2} << 20;
+  // From 512 KiB on, rounding up to whole huge pages at most quadruples a block, which keeps a
+  // one-byte map within four bytes per height; fresh memory costs far less in huge pages.
+  static constexpr size_t kMappedFrom = size_t{512} << 10;
 
   static size_t Rounded(size_t bytes) { return (bytes + kMappedBytes - 1) / kMappedBytes * kMappedBytes; }
 
@@ -34,7 +38,7 @@ struct BulkAllocator {
 
   T* allocate(size_t n) {
     const size_t bytes = n * sizeof(T);
-    if (!kHugePages || bytes < kMappedBytes) return std::allocator<T>().allocate(n);
+    if (!kHugePages || bytes < kMappedFrom) return std::allocator<T>().allocate(n);
     // Huge pages need 2 MiB alignment: map one huge page more and give back what is not used.
     const size_t mapped = Rounded(bytes) + kMappedBytes;
     void* raw = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -50,7 +54,7 @@ struct BulkAllocator {
 
   void deallocate(T* block, size_t n) {
     const size_t bytes = n * sizeof(T);
-    if (!kHugePages || bytes < kMappedBytes) {
+    if (!kHugePages || bytes < kMappedFrom) {
       std::allocator<T>().deallocate(block, n);
     } else {
       munmap(block, Rounded(bytes));
