@@ -1,6 +1,7 @@
 #include "check/check_boxes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -85,27 +86,40 @@ bool GrowSolidBox(const Grid& g, Box& box) {
   }
   const int32_t nz = z1 - z0 + 1;
 
+  // The faces: no cell outside may carry the label. The rows are marked as they pass; if a face
+  // fails, the marks are taken back, so that the flood finds the grid as it was.
   const bool left = x0 > 0, right = x1 + 1 < g.w, front = y0 > 0, back = y1 + 1 < g.h;
-  for (int32_t z = 0; z < nz; ++z) {
-    const int32_t* base = start + z * layer;
-    for (int32_t y = 0; y < ny; ++y) {
-      const int32_t* p = base + y * row;
-      if ((left && p[-1] == label) || (right && p[nx] == label)) return false;
+  auto unmark = [&](int32_t layers, int32_t rows) {
+    for (int32_t z = 0; z <= layers; ++z) {
+      for (int32_t y = 0; y < (z < layers ? ny : rows); ++y) {
+        int32_t* p = start + z * layer + y * row;
+        for (int32_t x = 0; x < nx; ++x) p[x] = label;
+      }
     }
-    if (z > 0 && front && !NoneHolds(base - row, nx, label)) return false;
-    if (back && !NoneHolds(base + ny * row, nx, label)) return false;
+  };
+  for (int32_t z = 0; z < nz; ++z) {
+    int32_t* base = start + z * layer;
+    if ((z > 0 && front && !NoneHolds(base - row, nx, label)) ||
+        (back && !NoneHolds(base + ny * row, nx, label))) {
+      unmark(z, 0);
+      return false;
+    }
+    int32_t* p = base;
+    for (int32_t y = 0; y < ny; ++y, p += row) {
+      if ((left && p[-1] == label) || (right && p[nx] == label)) {
+        unmark(z, y);
+        return false;
+      }
+      for (int32_t x = 0; x < nx; ++x) p[x] = -label;
+    }
   }
   if (z1 + 1 < g.d) {
     const int32_t* above = start + nz * layer;
     for (int32_t y = 0; y < ny; ++y) {
-      if (!NoneHolds(above + y * row, nx, label)) return false;
-    }
-  }
-
-  for (int32_t z = 0; z < nz; ++z) {
-    for (int32_t y = 0; y < ny; ++y) {
-      int32_t* p = start + z * layer + y * row;
-      for (int32_t x = 0; x < nx; ++x) p[x] = -label;
+      if (!NoneHolds(above + y * row, nx, label)) {
+        unmark(nz, 0);
+        return false;
+      }
     }
   }
   box.x0 = x0, box.x1 = x1, box.y0 = y0, box.y1 = y1, box.z0 = z0, box.z1 = z1;
@@ -174,9 +188,13 @@ void CheckBoxes(Solution& solution) {
                static_cast<size_t>(solution.w),
                static_cast<size_t>(solution.w) * static_cast<size_t>(solution.h)};
   const TestCase& testCase = *solution.testCase;
-  // Most boxes of an entry share a few sizes: remember the last answer of the allowed-size set.
-  BoxSize lastSize{0, 0, 0};
-  bool lastAllowed = false;
+  // Boxes of an entry come in a few sizes: a small direct-mapped memo of the allowed-size set's
+  // answers spares a hash lookup per box.
+  struct Answer {
+    BoxSize size{0, 0, 0};
+    bool allowed = false;
+  };
+  std::array<Answer, 64> answers{};
   const bool unitAllowed = testCase.IsAllowed(BoxSize{1, 1, 1});
   int32_t* const cells = g.cells;
   const size_t count = solution.cells.size();
@@ -199,11 +217,9 @@ void CheckBoxes(Solution& solution) {
         const BoxSize size{box.x1 - box.x0 + 1, box.y1 - box.y0 + 1, box.z1 - box.z0 + 1};
         const int32_t volume = size.dx * size.dy * size.dz;
         if (box.cells != volume) Fail(NotSolid(box, volume), 215);
-        if (!(size == lastSize)) {
-          lastSize = size;
-          lastAllowed = testCase.IsAllowed(size);
-        }
-        if (!lastAllowed) Fail(BadShape(box, size), 219);
+        Answer& answer = answers[(size.dx * 7 + size.dy * 3 + size.dz) & 63];
+        if (!(answer.size == size)) answer = Answer{size, testCase.IsAllowed(size)};
+        if (!answer.allowed) Fail(BadShape(box, size), 219);
       }
       ++solution.boxCount;
     }
