@@ -2,6 +2,14 @@
 
 bool FeedInt(IntScan& scan, std::string_view bytes) {
   using Phase = IntScan::Phase;
+  if (scan.phase == Phase::kSpace) {  // leading white space may run for gigabytes
+    size_t blank = 0;
+    while (blank < bytes.size() &&
+           (bytes[blank] == ' ' || (bytes[blank] >= 9 && bytes[blank] <= 13))) {
+      ++blank;
+    }
+    bytes.remove_prefix(blank);
+  }
   for (char c : bytes) {
     const unsigned byte = static_cast<unsigned char>(c);
     const bool digit = byte - '0' < 10;
