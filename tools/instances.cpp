@@ -68,26 +68,38 @@ struct Writer {
   }
 };
 
+// A test-case block after its test-number line: the map size, the height rows, the sizes.
+void EmitMapBlock(Writer& out, const Instance& in) {
+  out.Number(in.w, ' ');
+  out.Number(in.h, '\n');
+  for (int32_t y = 0; y < in.h; ++y) {
+    for (int32_t x = 0; x < in.w; ++x) {
+      out.Number(in.heights[static_cast<size_t>(x + y * in.w)], x + 1 < in.w ? ' ' : '\n');
+    }
+  }
+  out.Number(static_cast<int64_t>(in.allowed.size()), '\n');
+  for (const BoxSize& s : in.allowed) {
+    out.Number(s.dx, ' ');
+    out.Number(s.dy, ' ');
+    out.Number(s.dz, '\n');
+  }
+}
+
+// An entry after its entry line: the d * h label lines.
+void EmitLabelLines(Writer& out, const Instance& in) {
+  const int32_t* label = in.labels.data();
+  for (int64_t line = int64_t{in.h} * in.d; line > 0; --line) {
+    for (int32_t x = 0; x < in.w; ++x) out.Number(*label++, x + 1 < in.w ? ' ' : '\n');
+  }
+}
+
 void EmitInput(Writer& out, const std::vector<const Instance*>& instances) {
   out.Put("Terasovje\n");
   out.Number(static_cast<int64_t>(instances.size()), '\n');
   for (size_t i = 0; i < instances.size(); ++i) {
-    const Instance& in = *instances[i];
     out.Put("\n");
     out.Number(static_cast<int64_t>(i + 1), '\n');
-    out.Number(in.w, ' ');
-    out.Number(in.h, '\n');
-    for (int32_t y = 0; y < in.h; ++y) {
-      for (int32_t x = 0; x < in.w; ++x) {
-        out.Number(in.heights[static_cast<size_t>(x + y * in.w)], x + 1 < in.w ? ' ' : '\n');
-      }
-    }
-    out.Number(static_cast<int64_t>(in.allowed.size()), '\n');
-    for (const BoxSize& s : in.allowed) {
-      out.Number(s.dx, ' ');
-      out.Number(s.dy, ' ');
-      out.Number(s.dz, '\n');
-    }
+    EmitMapBlock(out, *instances[i]);
   }
   out.Flush();
 }
@@ -98,10 +110,7 @@ void EmitSubmission(Writer& out, const std::vector<const Instance*>& instances,
   for (int32_t entry : entries) {
     const Instance& in = *instances[static_cast<size_t>(entry - 1)];
     out.Number(entry, '\n');
-    const int32_t* label = in.labels.data();
-    for (int64_t line = int64_t{in.h} * in.d; line > 0; --line) {
-      for (int32_t x = 0; x < in.w; ++x) out.Number(*label++, x + 1 < in.w ? ' ' : '\n');
-    }
+    EmitLabelLines(out, in);
   }
   out.Flush();
 }
@@ -114,7 +123,22 @@ Instance RandomInstance(std::mt19937_64& rng, const RandomShape& shape) {
   in.h = shape.h;
   std::uniform_int_distribution<int32_t> height(0, shape.maxHeight);
   in.heights.resize(static_cast<size_t>(in.w) * static_cast<size_t>(in.h));
-  for (int32_t& v : in.heights) v = height(rng);
+  if (shape.heightTile <= 1) {
+    for (int32_t& v : in.heights) v = height(rng);
+  } else {
+    // One height per tile of heightTile x heightTile columns, tiles drawn in scan order.
+    const int32_t tile = shape.heightTile;
+    for (int32_t ty = 0; ty < in.h; ty += tile) {
+      for (int32_t tx = 0; tx < in.w; tx += tile) {
+        const int32_t v = height(rng);
+        for (int32_t y = ty; y < std::min(in.h, ty + tile); ++y) {
+          for (int32_t x = tx; x < std::min(in.w, tx + tile); ++x) {
+            in.heights[static_cast<size_t>(x + y * in.w)] = v;
+          }
+        }
+      }
+    }
+  }
   in.d = *std::max_element(in.heights.begin(), in.heights.end());
 
   in.allowed.push_back({1, 1, 1});
@@ -188,4 +212,47 @@ std::string SubmissionText(const std::vector<const Instance*>& instances,
   writer->text = &text;
   EmitSubmission(*writer, instances, entries);
   return text;
+}
+
+std::string MapBlockText(const Instance& in) {
+  std::string text;
+  auto writer = std::make_unique<Writer>();
+  writer->text = &text;
+  EmitMapBlock(*writer, in);
+  writer->Flush();
+  return text;
+}
+
+std::string LabelLinesText(const Instance& in) {
+  std::string text;
+  auto writer = std::make_unique<Writer>();
+  writer->text = &text;
+  EmitLabelLines(*writer, in);
+  writer->Flush();
+  return text;
+}
+
+Instance UnitBoxesInstance(int32_t w, int32_t h) {
+  Instance in;
+  in.w = w;
+  in.h = h;
+  in.d = 1;
+  in.heights.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 1);
+  in.allowed.push_back({1, 1, 1});
+  in.labels.resize(in.heights.size());
+  for (size_t i = 0; i < in.labels.size(); ++i) in.labels[i] = static_cast<int32_t>(i + 1);
+  in.boxCount = static_cast<int32_t>(in.labels.size());
+  return in;
+}
+
+Instance SingleBoxInstance(int32_t w, int32_t h, int32_t d) {
+  Instance in;
+  in.w = w;
+  in.h = h;
+  in.d = d;
+  in.heights.assign(static_cast<size_t>(w) * static_cast<size_t>(h), d);
+  in.allowed.push_back({w, h, d});
+  in.labels.assign(in.heights.size() * static_cast<size_t>(d), 1);
+  in.boxCount = 1;
+  return in;
 }

@@ -1,0 +1,116 @@
+// Tokenizer throughput in bytes per second (bytes_per_second uses binary prefixes, M = 2^20; the
+// bytes_si counter the same rate with decimal ones, M = 10^6): ParseNumbers on a line held in a
+// string (it copies the line and sizes its output list on every call), and ScanNumbers
+// alone on an in-memory buffer that ends in the line feed the line reader places after its data.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "input/parse_numbers.h"
+
+namespace {
+
+// 1000 labels of six digits, single spaces: a typical label line.
+std::string SixDigitLine() {
+  std::mt19937_64 rng(1);
+  std::uniform_int_distribution<int32_t> label(100000, 999999);
+  std::string line;
+  for (int i = 0; i < 1000; ++i) {
+    if (i > 0) line += ' ';
+    line += std::to_string(label(rng));
+  }
+  return line;
+}
+
+// 1000 single digits: a line of one label or of air and unit heights.
+std::string OneDigitLine() {
+  std::string line;
+  for (int i = 0; i < 1000; ++i) {
+    if (i > 0) line += ' ';
+    line += static_cast<char>('0' + i % 10);
+  }
+  return line;
+}
+
+// The costly forms the format allows: runs of spaces and tabs, leading zeros, and the largest
+// value, 1000 numbers in all.
+std::string WorstCaseLine() {
+  std::string line;
+  for (int i = 0; i < 1000; ++i) {
+    line += "  \t \t  \r\v\f ";
+    switch (i % 3) {
+      case 0:
+        line += "2147483647";
+        break;
+      case 1:
+        line += "0000000000000000000042";
+        break;
+      default:
+        line += "000000002147483647";
+        break;
+    }
+  }
+  line += "   \t  ";
+  return line;
+}
+
+const std::string& Line(int64_t which) {
+  static const std::string lines[3] = {SixDigitLine(), OneDigitLine(), WorstCaseLine()};
+  return lines[which];
+}
+
+void LabelLine(benchmark::State& state) {
+  static const char* names[3] = {"1000 six-digit", "1000 one-digit", "worst case"};
+  state.SetLabel(names[state.range(0)]);
+}
+
+void BM_ParseNumbers(benchmark::State& state) {
+  const std::string& line = Line(state.range(0));
+  std::vector<int32_t> numbers;
+  for (auto _ : state) {
+    ParseNumbers(line, numbers);
+    benchmark::DoNotOptimize(numbers.data());
+    benchmark::ClobberMemory();
+  }
+  if (numbers.size() != 1000) state.SkipWithError("wrong number count");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(line.size()));
+  state.counters["bytes_si"] =
+      benchmark::Counter(static_cast<double>(state.bytes_processed()), benchmark::Counter::kIsRate,
+                         benchmark::Counter::kIs1000);
+  state.counters["numbers/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1000.0,
+                                                   benchmark::Counter::kIsRate);
+  LabelLine(state);
+}
+BENCHMARK(BM_ParseNumbers)->DenseRange(0, 2);
+
+void BM_ScanNumbers(benchmark::State& state) {
+  std::string buffer = Line(state.range(0));
+  buffer += '\n';  // the stop byte, outside the scanned piece
+  const char* begin = buffer.data();
+  const char* end = begin + buffer.size() - 1;
+  std::vector<int32_t> numbers(1000);
+  NumberScan scan;
+  for (auto _ : state) {
+    scan = NumberScan{numbers.data(), static_cast<int64_t>(numbers.size())};
+    const char* stop = ScanNumbers(scan, begin, end);
+    FinishNumbers(scan);
+    benchmark::DoNotOptimize(stop);
+    benchmark::ClobberMemory();
+  }
+  if (scan.count != 1000) state.SkipWithError("wrong number count");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(buffer.size() - 1));
+  state.counters["bytes_si"] =
+      benchmark::Counter(static_cast<double>(state.bytes_processed()), benchmark::Counter::kIsRate,
+                         benchmark::Counter::kIs1000);
+  state.counters["numbers/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1000.0,
+                                                   benchmark::Counter::kIsRate);
+  LabelLine(state);
+}
+BENCHMARK(BM_ScanNumbers)->DenseRange(0, 2);
+
+}  // namespace

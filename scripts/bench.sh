@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# Measures the evaluator's speed and memory on generated stress files.
+#
+#   bash scripts/bench.sh [--smoke] [--runs N] [--micro | --micro-only] [--keep] [SHAPE...]
+#
+# Builds Release into build-release (with the micro-benchmarks), installs hyperfine and GNU time
+# when they are missing, then for each shape (default: all five) generates the files with
+# vzm-generate into the scratch folder, runs the evaluator once under /usr/bin/time -v (peak RSS)
+# and checks that its report equals expected.txt, then times it with hyperfine (one warm-up run,
+# then N runs; the files are in the page cache). Prints a table at the end: tests T, bytes read
+# (input + submission), median and fastest wall time, MB/s of the median (10^6 bytes per second)
+# and peak RSS. Timings on a shared virtual machine vary by tens of percent from run to run:
+# compare medians of many runs, and the fastest run as a second opinion.
+#
+#   --smoke       T = 1 or 2 per shape, 2 timed runs, short micro-benchmarks (for CI)
+#   --runs N      timed runs per shape (default 10; 2 with --smoke)
+#   --micro       also run the micro-benchmarks (build-release/bench/vzm_bench)
+#   --micro-only  run only the micro-benchmarks
+#   --keep        keep the generated files (by default each shape's folder is deleted after use)
+#   --compare BIN also time another evaluator binary (say, one built from an earlier commit) on
+#                 the same files, its report checked too, in alternating rounds of 2 runs of each,
+#                 so that the machine's drift hits both alike; adds its median and the speed-up
+# Environment: VZM_BENCH_SCRATCH (default scratch/bench), VZM_BENCH_BUILD (default
+# build-release). Exit code 1 when a report differs from the expected one.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+all_shapes=(flat-unit flat-one row tower random3d)
+declare -A full_tests=([flat-unit]=30 [flat-one]=100 [row]=30 [tower]=100 [random3d]=40)
+declare -A smoke_tests=([flat-unit]=1 [flat-one]=2 [row]=1 [tower]=2 [random3d]=2)
+# Throughput aims in MB/s (input plus submission bytes over wall time).
+declare -A target=([flat-unit]=850 [flat-one]=600 [row]=850 [tower]=180 [random3d]=400)
+
+smoke=0 runs="" micro=0 files=1 keep=0 compare="" shapes=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --smoke) smoke=1 ;;
+    --runs) runs="$2"; shift ;;
+    --micro) micro=1 ;;
+    --micro-only) micro=1 files=0 ;;
+    --keep) keep=1 ;;
+    --compare) compare="$(realpath "$2")"; shift ;;
+    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
+    -*) echo "bench.sh: unknown option $1" >&2; exit 2 ;;
+    *)
+      if [ -z "${full_tests[$1]+set}" ]; then
+        echo "bench.sh: unknown shape $1 (shapes: ${all_shapes[*]})" >&2
+        exit 2
+      fi
+      shapes+=("$1") ;;
+  esac
+  shift
+done
+[ ${#shapes[@]} -gt 0 ] || shapes=("${all_shapes[@]}")
+[ -n "$runs" ] || runs=$([ $smoke = 1 ] && echo 2 || echo 10)
+
+build="${VZM_BENCH_BUILD:-build-release}"
+scratch="${VZM_BENCH_SCRATCH:-scratch/bench}"
+
+# Tools: hyperfine and GNU time for the file benchmarks, Google Benchmark for the build.
+need=()
+command -v hyperfine >/dev/null 2>&1 || need+=(hyperfine)
+[ -x /usr/bin/time ] || need+=(time)
+dpkg -s libbenchmark-dev >/dev/null 2>&1 || need+=(libbenchmark-dev)
+command -v python3 >/dev/null 2>&1 || need+=(python3)
+if [ ${#need[@]} -gt 0 ]; then
+  echo "=== installing ${need[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q >/dev/null
+  apt-get install -y -q "${need[@]}" >/dev/null
+fi
+
+echo "=== build (Release, $build)"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVZM_TESTS=OFF -DVZM_BENCH=ON \
+  >/dev/null
+targets=(Vzm38Terasovje vzm-generate)
+[ $micro = 1 ] && targets+=(vzm_bench)
+cmake --build "$build" --target "${targets[@]}" >/dev/null
+eval_bin="$PWD/$build/Vzm38Terasovje"
+gen_bin="$PWD/$build/tools/vzm-generate"
+
+rows=()
+failed=0
+if [ $files = 1 ]; then
+  mkdir -p "$scratch"
+  for shape in "${shapes[@]}"; do
+    if [ $smoke = 1 ]; then tests=${smoke_tests[$shape]}; else tests=${full_tests[$shape]}; fi
+    dir="$scratch/$shape"
+    rm -rf "$dir"
+    echo "=== $shape: T = $tests"
+    "$gen_bin" "$shape" --tests "$tests" "$dir"
+    bytes=$(($(stat -c %s "$dir/input.txt") + $(stat -c %s "$dir/submission.txt")))
+    cmd=("$eval_bin" eval "$dir/input.txt" "$dir/submission.txt" "$dir/report.txt")
+
+    /usr/bin/time -v -o "$dir/time.txt" "${cmd[@]}"
+    rss_kb=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$dir/time.txt")
+    verdict=ok
+    if ! cmp -s "$dir/report.txt" "$dir/expected.txt"; then
+      verdict=WRONG
+      failed=1
+      echo "report differs from the expected one:" >&2
+      head -c 600 "$dir/report.txt" >&2
+    fi
+
+    # Timing: with --compare, alternating rounds of 2 runs of each binary, else one series.
+    if [ -z "$compare" ]; then
+      hyperfine -N --warmup 1 --runs "$runs" --style basic -n this \
+        --export-json "$dir/round-1.json" "$(printf '%q ' "${cmd[@]}")"
+    else
+      other=("$compare" eval "$dir/input.txt" "$dir/submission.txt" "$dir/report-compare.txt")
+      "${other[@]}"  # its report, and its warm-up
+      if ! cmp -s "$dir/report-compare.txt" "$dir/expected.txt"; then
+        verdict="$verdict compare:WRONG"
+        failed=1
+      fi
+      "${cmd[@]}"  # warm-up
+      this=(-n this "$(printf '%q ' "${cmd[@]}")")
+      that=(-n compare "$(printf '%q ' "${other[@]}")")
+      for ((round = 1; round <= (runs + 1) / 2; ++round)); do
+        if ((round % 2)); then pair=("${this[@]}" "${that[@]}"); else pair=("${that[@]}" "${this[@]}"); fi
+        hyperfine -N --runs 2 --style none --export-json "$dir/round-$round.json" "${pair[@]}"
+      done
+    fi
+    read -r median fastest other_median < <(python3 - "$scratch/$shape.hyperfine.json" \
+      "$dir"/round-*.json <<'PY'
+import json, statistics, sys
+rounds = [json.load(open(path)) for path in sys.argv[2:]]
+json.dump(rounds, open(sys.argv[1], "w"), indent=1)  # every run kept for a closer look
+times = {}
+for data in rounds:
+    for result in data["results"]:
+        times.setdefault(result["command"], []).extend(result["times"])
+other = statistics.median(times["compare"]) if "compare" in times else "-"
+print(statistics.median(times["this"]), min(times["this"]), other)
+PY
+)
+    rows+=("$(awk -v s="$shape" -v t="$tests" -v b="$bytes" -v m="$median" -v f="$fastest" \
+      -v o="$other_median" -v k="$rss_kb" -v g="${target[$shape]}" -v v="$verdict" 'BEGIN {
+        line = sprintf("%-10s %5d %12d %9.3f %7.3f %8.1f %5d %9.1f", s, t, b, m, f,
+                       b / m / 1e6, g, k / 1024)
+        if (o != "-") line = line sprintf(" %9.3f %7.2fx", o, o / m)
+        printf "%s  %s", line, v }')")
+    [ $keep = 1 ] || rm -rf "$dir"
+  done
+
+  echo
+  echo "=== evaluator on stress files (median of $runs runs; MB = 10^6 bytes; RSS in MiB)"
+  if [ -z "$compare" ]; then
+    printf '%-10s %5s %12s %9s %7s %8s %5s %9s  %s\n' shape T bytes median_s min_s MB/s aim \
+      peak_RSS report
+  else
+    echo "(speed-up: the median of $compare over this build's median)"
+    printf '%-10s %5s %12s %9s %7s %8s %5s %9s %9s %8s  %s\n' shape T bytes median_s min_s \
+      MB/s aim peak_RSS cmp_med_s speed-up report
+  fi
+  for row in "${rows[@]}"; do echo "$row"; done
+fi
+
+if [ $micro = 1 ]; then
+  echo
+  echo "=== micro-benchmarks ($build/bench/vzm_bench)"
+  min_time=$([ $smoke = 1 ] && echo 0.05 || echo 0.5)
+  "$build/bench/vzm_bench" --benchmark_min_time="$min_time"
+fi
+
+exit $failed
