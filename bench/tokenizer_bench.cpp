@@ -67,6 +67,18 @@ void LabelLine(benchmark::State& state) {
   state.SetLabel(names[state.range(0)]);
 }
 
+// Bytes per second (also in 10^6 bytes), numbers per second and the line's name, for a line of
+// 1000 numbers of `bytes` bytes scanned once per iteration.
+void SetRates(benchmark::State& state, size_t bytes) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+  state.counters["bytes_si"] =
+      benchmark::Counter(static_cast<double>(state.bytes_processed()), benchmark::Counter::kIsRate,
+                         benchmark::Counter::kIs1000);
+  state.counters["numbers/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1000.0,
+                                                   benchmark::Counter::kIsRate);
+  LabelLine(state);
+}
+
 void BM_ParseNumbers(benchmark::State& state) {
   const std::string& line = Line(state.range(0));
   std::vector<int32_t> numbers;
@@ -76,14 +88,7 @@ void BM_ParseNumbers(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   if (numbers.size() != 1000) state.SkipWithError("wrong number count");
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(line.size()));
-  state.counters["bytes_si"] =
-      benchmark::Counter(static_cast<double>(state.bytes_processed()), benchmark::Counter::kIsRate,
-                         benchmark::Counter::kIs1000);
-  state.counters["numbers/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1000.0,
-                                                   benchmark::Counter::kIsRate);
-  LabelLine(state);
+  SetRates(state, line.size());
 }
 BENCHMARK(BM_ParseNumbers)->DenseRange(0, 2);
 
@@ -102,14 +107,7 @@ void BM_ScanNumbers(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   if (scan.count != 1000) state.SkipWithError("wrong number count");
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(buffer.size() - 1));
-  state.counters["bytes_si"] =
-      benchmark::Counter(static_cast<double>(state.bytes_processed()), benchmark::Counter::kIsRate,
-                         benchmark::Counter::kIs1000);
-  state.counters["numbers/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1000.0,
-                                                   benchmark::Counter::kIsRate);
-  LabelLine(state);
+  SetRates(state, buffer.size() - 1);
 }
 BENCHMARK(BM_ScanNumbers)->DenseRange(0, 2);
 

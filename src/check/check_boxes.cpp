@@ -206,8 +206,7 @@ void CheckBoxes(Solution& solution) {
     if (label > 0) {
       // Every cell before this one is air or taken, so a cell whose later neighbours all
       // differ is a whole box of one cell.
-      if ((x + 1 == g.w || cells[i + 1] != label) &&
-          (y + 1 == g.h || cells[i + g.row] != label) &&
+      if ((x + 1 == g.w || cells[i + 1] != label) && (y + 1 == g.h || cells[i + g.row] != label) &&
           (z + 1 == g.d || cells[i + g.layer] != label)) {
         cells[i] = -label;
         if (!unitAllowed) Fail(BadShape(Box{label, x, y, z, x, x, y, y, z, z, 1}, {1, 1, 1}), 219);

@@ -30,7 +30,9 @@ struct BulkAllocator {
   // one-byte map within four bytes per height; fresh memory costs far less in huge pages.
   static constexpr size_t kMappedFrom = size_t{512} << 10;
 
-  static size_t Rounded(size_t bytes) { return (bytes + kMappedBytes - 1) / kMappedBytes * kMappedBytes; }
+  static size_t Rounded(size_t bytes) {
+    return (bytes + kMappedBytes - 1) / kMappedBytes * kMappedBytes;
+  }
 
   BulkAllocator() = default;
   template <class U>
@@ -44,7 +46,8 @@ struct BulkAllocator {
     void* raw = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) throw std::bad_alloc();
     auto* start = static_cast<char*>(raw);
-    char* block = start + (kMappedBytes - reinterpret_cast<uintptr_t>(start) % kMappedBytes) % kMappedBytes;
+    char* block =
+        start + (kMappedBytes - reinterpret_cast<uintptr_t>(start) % kMappedBytes) % kMappedBytes;
     if (block > start) munmap(start, static_cast<size_t>(block - start));
     char* end = block + Rounded(bytes);
     if (end < start + mapped) munmap(end, static_cast<size_t>(start + mapped - end));

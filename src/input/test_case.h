@@ -42,9 +42,9 @@ inline constexpr int64_t kCompactCells = 3907;
 
 struct TestCase {
   int32_t testNumber = 0;
-  int32_t w = 0;                 // columns, along x
-  int32_t h = 0;                 // rows, along y
-  int32_t d = 0;                 // greatest height: layers, along z
+  int32_t w = 0;       // columns, along x
+  int32_t h = 0;       // rows, along y
+  int32_t d = 0;       // greatest height: layers, along z
   BulkVector heights;  // row by row: column x of row y at x + y * w
   BulkBytes levels;    // the same, one byte per height, for maps of kCompactCells or more
   std::unordered_set<BoxSize, BoxSizeHash> allowedSizes;  // both footprint orientations
