@@ -54,8 +54,9 @@ bool NoneHolds(const int32_t* p, int32_t n, int32_t label) {
 // component's first cell in scan order, so its lowest, frontmost, leftmost corner) along x,
 // then y, then z, and checks that no face neighbour outside carries the label. Cells before the
 // start cell in scan order are all taken or air, so faces that lie wholly before it need no
-// test. On success the box's cells are marked as the flood would mark them. When anything is
-// unusual it changes nothing and returns false, and the flood decides.
+// test. The box's cells are marked as the flood would mark them; when anything is unusual, the
+// marks made so far are taken back, so the grid is as it was, and false leaves the decision to
+// the flood.
 bool GrowSolidBox(const Grid& g, Box& box) {
   const int32_t label = box.label;
   const int32_t x0 = box.x, y0 = box.y, z0 = box.z;

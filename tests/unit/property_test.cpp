@@ -1,5 +1,6 @@
 // Random valid decompositions are accepted with their exact box counts, and a single random
-// change is rejected with the check code that a simple reference model of the rules predicts.
+// change is rejected with the exact failure line that a simple reference model of the rules
+// predicts.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,17 +17,30 @@ namespace {
 
 // Reference model of an entry's checks, written for clarity: the cells against the height map
 // in label-line order, then the components (depth first, a different walk from the evaluator's)
-// in scan order of their first cell. Returns the failing code, or 0 with `boxes` set.
-int ExpectedCode(const Instance& in, int32_t& boxes) {
+// in scan order of their first cell. Returns the failing code, or 0 with `boxes` set; `line`
+// gets the failure line of the report.
+int ExpectedCode(const Instance& in, int32_t& boxes, std::string& line) {
+  auto cell = [](int32_t x, int32_t y, int32_t z) {
+    return "(" + std::to_string(x + 1) + ", " + std::to_string(y + 1) + ", " +
+           std::to_string(z + 1) + ")";
+  };
+  auto fail = [&](int code, const std::string& message) {
+    line = "Napaka [Vzm38Terasovje:" + std::to_string(code) + "]: " + message + "\n-1\n";
+    return code;
+  };
   auto at = [&](int32_t x, int32_t y, int32_t z) {
     return in.labels[static_cast<size_t>(x + in.w * (y + in.h * z))];
   };
   for (int32_t z = 0; z < in.d; ++z) {
     for (int32_t y = 0; y < in.h; ++y) {
       for (int32_t x = 0; x < in.w; ++x) {
-        bool below = z < in.heights[static_cast<size_t>(x + y * in.w)];
-        if (below && at(x, y, z) == 0) return 184;
-        if (!below && at(x, y, z) != 0) return 185;
+        const int32_t height = in.heights[static_cast<size_t>(x + y * in.w)];
+        const bool below = z < height;
+        if (below == (at(x, y, z) != 0)) continue;
+        return fail(below ? 184 : 185, "celica " + cell(x, y, z) + (below ? " je" : " ni") +
+                                           " prazna, ceprav je visina tam v[" + std::to_string(x) +
+                                           ", " + std::to_string(y) +
+                                           "] = " + std::to_string(height));
       }
     }
   }
@@ -66,23 +80,32 @@ int ExpectedCode(const Instance& in, int32_t& boxes) {
           }
         }
         BoxSize size{hi[0] - lo[0] + 1, hi[1] - lo[1] + 1, hi[2] - lo[2] + 1};
-        if (count != int64_t{size.dx} * size.dy * size.dz) return 215;
+        std::string range = "[";
+        for (int a = 0; a < 3; ++a) {
+          range +=
+              std::to_string(lo[a] + 1) + ".." + std::to_string(hi[a] + 1) + (a < 2 ? ", " : "]");
+        }
+        const int64_t volume = int64_t{size.dx} * size.dy * size.dz;
+        if (count != volume) {
+          return fail(215, "skupina " + std::to_string(count) + " celic s stevilko " +
+                               std::to_string(label) + ", ki ji pripada celica " + cell(x, y, z) +
+                               ", ne pokriva celega kvadra " + range +
+                               ", saj bi morala potem imeti " + std::to_string(volume) + " celic.");
+        }
         bool allowed = false;
         for (const BoxSize& s : in.allowed) {
           allowed |= (s == size) || (BoxSize{s.dy, s.dx, s.dz} == size);
         }
-        if (!allowed) return 219;
+        if (!allowed) {
+          return fail(219, "kvader s stevilko " + std::to_string(label) + " na " + range +
+                               " je neveljavne oblike " + std::to_string(size.dx) + " * " +
+                               std::to_string(size.dy) + " * " + std::to_string(size.dz) + ".");
+        }
         ++boxes;
       }
     }
   }
   return 0;
-}
-
-std::string FailureCode(const std::string& report) {
-  const std::string prefix = "Napaka [Vzm38Terasovje:";
-  if (report.rfind(prefix, 0) != 0) return report;
-  return report.substr(prefix.size(), report.find(']') - prefix.size());
 }
 
 RandomShape SmallShape(std::mt19937_64& rng) {
@@ -111,7 +134,8 @@ TEST(Property, RandomDecompositionsAreAcceptedWithTheirBoxCounts) {
     std::string expected = "OK\n4\n";
     for (int32_t e : entries) {
       int32_t boxes = -1;
-      ASSERT_EQ(ExpectedCode(instances[static_cast<size_t>(e - 1)], boxes), 0);
+      std::string line;
+      ASSERT_EQ(ExpectedCode(instances[static_cast<size_t>(e - 1)], boxes, line), 0) << line;
       ASSERT_EQ(boxes, instances[static_cast<size_t>(e - 1)].boxCount);
       expected += std::to_string(e) + " " + std::to_string(boxes) + "\n";
     }
@@ -172,7 +196,7 @@ bool Mutate(std::mt19937_64& rng, Instance& in, std::string& what) {
   }
 }
 
-TEST(Property, ASingleChangeIsRejectedWithThePredictedCode) {
+TEST(Property, ASingleChangeIsRejectedWithThePredictedFailure) {
   int rejected = 0;
   for (uint64_t seed = 1; seed <= 600; ++seed) {
     std::mt19937_64 rng(seed * 7919);
@@ -180,10 +204,10 @@ TEST(Property, ASingleChangeIsRejectedWithThePredictedCode) {
     std::string what;
     if (!Mutate(rng, in, what)) continue;
     int32_t boxes = 0;
-    const int code = ExpectedCode(in, boxes);
-    const std::string expected =
-        code ? std::to_string(code) : "OK\n1\n1 " + std::to_string(boxes) + "\n";
-    EXPECT_EQ(FailureCode(Evaluate(InputText({&in}), SubmissionText({&in}, {1}))), expected)
+    std::string line;
+    const int code = ExpectedCode(in, boxes, line);
+    const std::string expected = code ? line : "OK\n1\n1 " + std::to_string(boxes) + "\n";
+    EXPECT_EQ(Evaluate(InputText({&in}), SubmissionText({&in}, {1})), expected)
         << "seed " << seed << ", " << what;
     rejected += code != 0;
   }
