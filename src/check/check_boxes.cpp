@@ -200,35 +200,47 @@ void CheckBoxes(Solution& solution) {
   int32_t* const cells = g.cells;
   const size_t count = solution.cells.size();
 
-  // One pass in scan order (x fastest, then y, then z), the coordinates kept alongside.
-  int32_t x = 0, y = 0, z = 0;
-  for (size_t i = 0; i < count; ++i) {
+  // One pass in scan order (x fastest, then y, then z). Taken cells and air are passed over in
+  // a tight loop; the coordinates of a cell are worked out only when it starts a box.
+  const size_t w = g.row, h = static_cast<size_t>(g.h);
+  size_t x = 0, y = 0, z = 0;  // coordinates of cell i
+  for (size_t i = 0; i < count; ++i, ++x) {
+    if (cells[i] <= 0) {
+      const size_t from = i;
+      do ++i;
+      while (i < count && cells[i] <= 0);
+      if (i == count) break;
+      x += i - from;
+    }
+    if (x >= w) {
+      y += x / w;
+      x %= w;
+      if (y >= h) {
+        z += y / h;
+        y %= h;
+      }
+    }
     const int32_t label = cells[i];
-    if (label > 0) {
-      // Every cell before this one is air or taken, so a cell whose later neighbours all
-      // differ is a whole box of one cell.
-      if ((x + 1 == g.w || cells[i + 1] != label) && (y + 1 == g.h || cells[i + g.row] != label) &&
-          (z + 1 == g.d || cells[i + g.layer] != label)) {
-        cells[i] = -label;
-        if (!unitAllowed) Fail(BadShape(Box{label, x, y, z, x, x, y, y, z, z, 1}, {1, 1, 1}), 219);
-      } else {
-        Box box{label, x, y, z, 0, 0, 0, 0, 0, 0, 0};
-        if (!GrowSolidBox(g, box)) FloodBox(g, box);
-        const BoxSize size{box.x1 - box.x0 + 1, box.y1 - box.y0 + 1, box.z1 - box.z0 + 1};
-        const int32_t volume = size.dx * size.dy * size.dz;
-        if (box.cells != volume) Fail(NotSolid(box, volume), 215);
-        Answer& answer = answers[(size.dx * 7 + size.dy * 3 + size.dz) & 63];
-        if (!(answer.size == size)) answer = Answer{size, testCase.IsAllowed(size)};
-        if (!answer.allowed) Fail(BadShape(box, size), 219);
+    const auto cx = static_cast<int32_t>(x), cy = static_cast<int32_t>(y);
+    const auto cz = static_cast<int32_t>(z);
+    // Every cell before this one is air or taken, so a cell whose later neighbours all differ
+    // is a whole box of one cell.
+    if ((cx + 1 == g.w || cells[i + 1] != label) && (cy + 1 == g.h || cells[i + g.row] != label) &&
+        (cz + 1 == g.d || cells[i + g.layer] != label)) {
+      cells[i] = -label;
+      if (!unitAllowed) {
+        Fail(BadShape(Box{label, cx, cy, cz, cx, cx, cy, cy, cz, cz, 1}, {1, 1, 1}), 219);
       }
-      ++solution.boxCount;
+    } else {
+      Box box{label, cx, cy, cz, 0, 0, 0, 0, 0, 0, 0};
+      if (!GrowSolidBox(g, box)) FloodBox(g, box);
+      const BoxSize size{box.x1 - box.x0 + 1, box.y1 - box.y0 + 1, box.z1 - box.z0 + 1};
+      const int32_t volume = size.dx * size.dy * size.dz;
+      if (box.cells != volume) Fail(NotSolid(box, volume), 215);
+      Answer& answer = answers[(size.dx * 7 + size.dy * 3 + size.dz) & 63];
+      if (!(answer.size == size)) answer = Answer{size, testCase.IsAllowed(size)};
+      if (!answer.allowed) Fail(BadShape(box, size), 219);
     }
-    if (++x == g.w) {
-      x = 0;
-      if (++y == g.h) {
-        y = 0;
-        ++z;
-      }
-    }
+    ++solution.boxCount;
   }
 }
