@@ -42,22 +42,24 @@ bool AllHold(const int32_t* p, int32_t n, int32_t label) {
   return true;
 }
 
-// True when none of the n cells from p on holds `label`.
-bool NoneHolds(const int32_t* p, int32_t n, int32_t label) {
-  for (int32_t i = 0; i < n; ++i) {
-    if (p[i] == label) return false;
-  }
-  return true;
+// True when one of the n cells from p on carries `label`, taken (negated) or not.
+bool AnyCarries(const int32_t* p, int32_t n, int32_t label) {
+  bool carries = false;
+  for (int32_t i = 0; i < n; ++i) carries |= p[i] == label || p[i] == -label;
+  return carries;
 }
 
-// The common case, a component that is a solid box: grows the box from its start cell (the
-// component's first cell in scan order, so its lowest, frontmost, leftmost corner) along x,
-// then y, then z, and checks that no face neighbour outside carries the label. Cells before the
-// start cell in scan order are all taken or air, so faces that lie wholly before it need no
-// test. The box's cells are marked as the flood would mark them; when anything is unusual, the
-// marks made so far are taken back, so the grid is as it was, and false leaves the decision to
-// the flood.
-bool GrowSolidBox(const Grid& g, Box& box) {
+// The quick pass's view of a box from its start cell: the run of the label along x, then the
+// rows along y and the layers along z that hold it over the whole run. The box is taken (its
+// cells negated) unless a cell on its left, front or bottom face carries the label, taken or
+// not. False means the entry is not plainly valid.
+//
+// Why three faces are enough: if the pass takes every labelled cell this way, each box is a
+// whole component. A cell c of the label next to box B, outside it, lies on a face of B. On
+// the left, front or bottom face, B's own test sees it. On the right, back or top face, c was
+// taken by another box B', and since B' holds every cell of its range, the cell of B next to c
+// lies on the left, front or bottom face of B', whose test saw it.
+bool TakeBox(const Grid& g, Box& box) {
   const int32_t label = box.label;
   const int32_t x0 = box.x, y0 = box.y, z0 = box.z;
   const auto row = static_cast<ptrdiff_t>(g.row);
@@ -87,40 +89,17 @@ bool GrowSolidBox(const Grid& g, Box& box) {
   }
   const int32_t nz = z1 - z0 + 1;
 
-  // The faces: no cell outside may carry the label. The rows are marked as they pass; if a face
-  // fails, the marks are taken back, so that the flood finds the grid as it was.
-  const bool left = x0 > 0, right = x1 + 1 < g.w, front = y0 > 0, back = y1 + 1 < g.h;
-  auto unmark = [&](int32_t layers, int32_t rows) {
-    for (int32_t z = 0; z <= layers; ++z) {
-      for (int32_t y = 0; y < (z < layers ? ny : rows); ++y) {
-        int32_t* p = start + z * layer + y * row;
-        for (int32_t x = 0; x < nx; ++x) p[x] = label;
-      }
-    }
-  };
-  for (int32_t z = 0; z < nz; ++z) {
-    int32_t* base = start + z * layer;
-    if ((z > 0 && front && !NoneHolds(base - row, nx, label)) ||
-        (back && !NoneHolds(base + ny * row, nx, label))) {
-      unmark(z, 0);
-      return false;
-    }
-    int32_t* p = base;
-    for (int32_t y = 0; y < ny; ++y, p += row) {
-      if ((left && p[-1] == label) || (right && p[nx] == label)) {
-        unmark(z, y);
-        return false;
-      }
-      for (int32_t x = 0; x < nx; ++x) p[x] = -label;
+  if (z0 > 0) {
+    for (int32_t y = 0; y < ny; ++y) {
+      if (AnyCarries(start - layer + y * row, nx, label)) return false;
     }
   }
-  if (z1 + 1 < g.d) {
-    const int32_t* above = start + nz * layer;
-    for (int32_t y = 0; y < ny; ++y) {
-      if (!NoneHolds(above + y * row, nx, label)) {
-        unmark(nz, 0);
-        return false;
-      }
+  for (int32_t z = 0; z < nz; ++z) {
+    int32_t* p = start + z * layer;
+    if (y0 > 0 && AnyCarries(p - row, nx, label)) return false;
+    for (int32_t y = 0; y < ny; ++y, p += row) {
+      if (x0 > 0 && (p[-1] == label || p[-1] == -label)) return false;
+      for (int32_t x = 0; x < nx; ++x) p[x] = -label;
     }
   }
   box.x0 = x0, box.x1 = x1, box.y0 = y0, box.y1 = y1, box.z0 = z0, box.z1 = z1;
@@ -128,8 +107,8 @@ bool GrowSolidBox(const Grid& g, Box& box) {
   return true;
 }
 
-// The general flood: breadth first from the start cell over a queue read by a running index,
-// every cell marked with the negated label when it is queued.
+// The flood of the rules: breadth first from the start cell over a queue read by a running
+// index, every cell marked with the negated label when it is queued.
 void FloodBox(const Grid& g, Box& box) {
   const int32_t label = box.label;
   std::vector<Cell> queue;
@@ -179,16 +158,11 @@ std::string BadShape(const Box& box, const BoxSize& size) {
          IntToStr(size.dz) + ".";
 }
 
-}  // namespace
-
-void CheckBoxes(Solution& solution) {
-  const Grid g{solution.cells.data(),
-               solution.w,
-               solution.h,
-               solution.d,
-               static_cast<size_t>(solution.w),
-               static_cast<size_t>(solution.w) * static_cast<size_t>(solution.h)};
-  const TestCase& testCase = *solution.testCase;
+// The quick pass: every box taken whole from its start cell, with its size checked. True when
+// the whole entry is valid; then `boxes` is its number of boxes and every labelled cell holds
+// its negated label, exactly as the rules leave them. False at the first thing unusual, with
+// the grid partly marked.
+bool QuickPass(const Grid& g, const TestCase& testCase, int32_t& boxes) {
   // Boxes of an entry come in a few sizes: a small direct-mapped memo of the allowed-size set's
   // answers spares a hash lookup per box.
   struct Answer {
@@ -198,11 +172,11 @@ void CheckBoxes(Solution& solution) {
   std::array<Answer, 64> answers{};
   const bool unitAllowed = testCase.IsAllowed(BoxSize{1, 1, 1});
   int32_t* const cells = g.cells;
-  const size_t count = solution.cells.size();
-
-  // One pass in scan order (x fastest, then y, then z). Taken cells and air are passed over in
-  // a tight loop; the coordinates of a cell are worked out only when it starts a box.
+  const size_t count = g.layer * static_cast<size_t>(g.d);
   const size_t w = g.row, h = static_cast<size_t>(g.h);
+
+  // Scan order: x fastest, then y, then z. Taken cells and air are passed over in a tight loop;
+  // the coordinates are brought up to date only where a box starts.
   size_t x = 0, y = 0, z = 0;  // coordinates of cell i
   for (size_t i = 0; i < count; ++i, ++x) {
     if (cells[i] <= 0) {
@@ -223,24 +197,66 @@ void CheckBoxes(Solution& solution) {
     const int32_t label = cells[i];
     const auto cx = static_cast<int32_t>(x), cy = static_cast<int32_t>(y);
     const auto cz = static_cast<int32_t>(z);
-    // Every cell before this one is air or taken, so a cell whose later neighbours all differ
-    // is a whole box of one cell.
+    // A box of one cell: its later neighbours differ, and its earlier ones, all air or taken,
+    // are not taken by a box of its label.
     if ((cx + 1 == g.w || cells[i + 1] != label) && (cy + 1 == g.h || cells[i + g.row] != label) &&
         (cz + 1 == g.d || cells[i + g.layer] != label)) {
-      cells[i] = -label;
-      if (!unitAllowed) {
-        Fail(BadShape(Box{label, cx, cy, cz, cx, cx, cy, cy, cz, cz, 1}, {1, 1, 1}), 219);
+      if ((cx > 0 && cells[i - 1] == -label) || (cy > 0 && cells[i - g.row] == -label) ||
+          (cz > 0 && cells[i - g.layer] == -label) || !unitAllowed) {
+        return false;
       }
+      cells[i] = -label;
     } else {
       Box box{label, cx, cy, cz, 0, 0, 0, 0, 0, 0, 0};
-      if (!GrowSolidBox(g, box)) FloodBox(g, box);
+      if (!TakeBox(g, box)) return false;
       const BoxSize size{box.x1 - box.x0 + 1, box.y1 - box.y0 + 1, box.z1 - box.z0 + 1};
-      const int32_t volume = size.dx * size.dy * size.dz;
-      if (box.cells != volume) Fail(NotSolid(box, volume), 215);
       Answer& answer = answers[(size.dx * 7 + size.dy * 3 + size.dz) & 63];
       if (!(answer.size == size)) answer = Answer{size, testCase.IsAllowed(size)};
-      if (!answer.allowed) Fail(BadShape(box, size), 219);
+      if (!answer.allowed) return false;
     }
-    ++solution.boxCount;
+    ++boxes;
   }
+  return true;
+}
+
+// The rules as written: every box flooded from its start cell in scan order, checked for
+// filling its bounding box, then for its size. Raises the first failure.
+void ExactPass(const Grid& g, const TestCase& testCase, int32_t& boxes) {
+  size_t i = 0;
+  for (int32_t z = 0; z < g.d; ++z) {
+    for (int32_t y = 0; y < g.h; ++y) {
+      for (int32_t x = 0; x < g.w; ++x, ++i) {
+        const int32_t label = g.cells[i];
+        if (label <= 0) continue;
+        Box box{label, x, y, z, 0, 0, 0, 0, 0, 0, 0};
+        FloodBox(g, box);
+        const BoxSize size{box.x1 - box.x0 + 1, box.y1 - box.y0 + 1, box.z1 - box.z0 + 1};
+        const int32_t volume = size.dx * size.dy * size.dz;
+        if (box.cells != volume) Fail(NotSolid(box, volume), 215);
+        if (!testCase.IsAllowed(size)) Fail(BadShape(box, size), 219);
+        ++boxes;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void CheckBoxes(Solution& solution) {
+  const Grid g{solution.cells.data(),
+               solution.w,
+               solution.h,
+               solution.d,
+               static_cast<size_t>(solution.w),
+               static_cast<size_t>(solution.w) * static_cast<size_t>(solution.h)};
+  const TestCase& testCase = *solution.testCase;
+  int32_t boxes = 0;
+  if (!QuickPass(g, testCase, boxes)) {
+    // Something is wrong or unusual: the grid is put back as it was read (every mark is a
+    // negated label, and every label was positive) and the rules decide which failure is first.
+    for (int32_t& cell : solution.cells) cell = cell < 0 ? -cell : cell;
+    boxes = 0;
+    ExactPass(g, testCase, boxes);
+  }
+  solution.boxCount = boxes;
 }
