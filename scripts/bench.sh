@@ -89,6 +89,9 @@ if [ $files = 1 ]; then
     rm -rf "$dir"
     echo "=== $shape: T = $tests"
     "$gen_bin" "$shape" --tests "$tests" "$dir"
+    # Write the fresh files out first: writeback of hundreds of dirty megabytes during the timed
+    # runs would be measured as the evaluator's time.
+    sync
     bytes=$(($(stat -c %s "$dir/input.txt") + $(stat -c %s "$dir/submission.txt")))
     cmd=("$eval_bin" eval "$dir/input.txt" "$dir/submission.txt" "$dir/report.txt")
 
