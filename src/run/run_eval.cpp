@@ -85,7 +85,7 @@ int RunEval(int argc, char** argv) {
       EvaluateSubmission(submissionPath, testCases, results);
     }
     WriteSuccess(report, results);
-  } catch (EAssertion failure) {  // NOLINT: caught by value, as the handler works on its copy
+  } catch (const EAssertion& failure) {  // no copy: the message may quote a huge line
     WriteFailure(report, failure);
   } catch (...) {
     WriteUnexpected(report);
