@@ -34,8 +34,8 @@ void ReadTestCase(TestCase& testCase, LineReader& reader, int64_t& line) {
   ++line;
   if (!present) Fail(Missing(line), 99);
   if (separator.length != 0) {
-    Fail("vrstica " + IntToStr(line) + " bi morala biti prazna, ne pa \"" +
-             QuoteText(reader, separator) + "\"",
+    Fail(QuoteText(reader, separator,
+                   "vrstica " + IntToStr(line) + " bi morala biti prazna, ne pa \"", "\""),
          100);
   }
 
@@ -145,16 +145,17 @@ void ReadInputFile(const char* path, std::vector<TestCase>& testCases) {
   TextLine text;
   if (!ReadTextLine(reader, text)) Fail("manjka prva vrstica z imenom naloge", 137);
   if (text.length != static_cast<int64_t>(kTaskName.size()) || text.text != kTaskName) {
-    Fail("v prvi vrstici bi moral biti niz \"" + std::string(kTaskName) + "\", ne pa \"" +
-             QuoteText(reader, text) + "\"",
+    Fail(QuoteText(reader, text,
+                   "v prvi vrstici bi moral biti niz \"" + std::string(kTaskName) + "\", ne pa \"",
+                   "\""),
          138);
   }
 
   if (!ReadTextLine(reader, text)) Fail("manjka druga vrstica s stevilom testnih primerov", 141);
   std::optional<int32_t> count = ScanLineInt(reader, text);
   if (!count || *count <= 0) {
-    Fail("v drugi vrstici bi moralo biti stevilo testnih primerov, ne pa \"" +
-             QuoteText(reader, text) + "\"",
+    Fail(QuoteText(reader, text,
+                   "v drugi vrstici bi moralo biti stevilo testnih primerov, ne pa \"", "\""),
          144);
   }
 

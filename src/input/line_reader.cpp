@@ -126,13 +126,17 @@ void ForRestOfText(const LineReader& reader, const TextLine& line,
   }
 }
 
-std::string QuoteText(const LineReader& reader, const TextLine& line) {
-  std::string text = line.text;
+std::string QuoteText(const LineReader& reader, const TextLine& line, std::string before,
+                      std::string_view after) {
+  std::string message = std::move(before);
+  message.reserve(message.size() + static_cast<size_t>(line.length) + after.size() + 1);
+  message += line.text;
   ForRestOfText(reader, line, [&](std::string_view bytes) {
-    text.append(bytes);
+    message.append(bytes);
     return true;
   });
-  return text;
+  message += after;
+  return message;
 }
 
 bool ReadNumberLine(LineReader& reader, NumberScan& scan) {

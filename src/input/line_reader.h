@@ -60,9 +60,11 @@ struct TextLine {
 // line failed for lack of memory, which puts the reader in its failed state (no more lines).
 bool ReadTextLine(LineReader& reader, TextLine& line);
 
-// The line's text as a message quotes it: up to and including its first NUL byte, or all of
-// it; what `text` left out is read back from the file.
-std::string QuoteText(const LineReader& reader, const TextLine& line);
+// A message quoting the line: `before`, the line's text up to and including its first NUL byte
+// (or all of it), then `after`. What `text` left out is read back from the file, straight into
+// the message, so a huge quoted line is held once.
+std::string QuoteText(const LineReader& reader, const TextLine& line, std::string before,
+                      std::string_view after);
 
 // Calls `piece` with the bytes of the line after `text`, in order, until it returns false, the
 // line ends, or a NUL byte (delivered as the last byte) ends the line's text.

@@ -27,14 +27,15 @@ void EvaluateSubmission(const char* path, const std::vector<TestCase>& testCases
   if (!ReadTextLine(submission, text)) Fail("manjka stevilka tekmovalca", 249);
   if (text.length != 6) Fail("stevilka tekmovalca bi morala imeti 6 stevk", 250);
   if (!ScanLineInt(submission, text)) {
-    Fail("v prvi vrstici bi morala biti stevilka tekmovalca, ne pa \"" +
-             QuoteText(submission, text) + "\"",
+    Fail(QuoteText(submission, text, "v prvi vrstici bi morala biti stevilka tekmovalca, ne pa \"",
+                   "\""),
          252);
   }
   if (!ReadTextLine(submission, text)) Fail("manjka druga vrstica", 253);
   if (text.length != static_cast<int64_t>(kTaskName.size()) || text.text != kTaskName) {
-    Fail("v drugi vrstici bi moral biti niz \"" + std::string(kTaskName) + "\", ne pa \"" +
-             QuoteText(submission, text) + "\"",
+    Fail(QuoteText(submission, text,
+                   "v drugi vrstici bi moral biti niz \"" + std::string(kTaskName) + "\", ne pa \"",
+                   "\""),
          254);
   }
 
@@ -44,8 +45,10 @@ void EvaluateSubmission(const char* path, const std::vector<TestCase>& testCases
     if (text.length == 0) continue;
     std::optional<int32_t> number = ScanLineInt(submission, text);
     if (!number) {
-      Fail("v " + IntToStr(line) + ". vrstici bi morala biti stevilka testnega primera, ne pa \"" +
-               QuoteText(submission, text) + "\"",
+      Fail(QuoteText(submission, text,
+                     "v " + IntToStr(line) +
+                         ". vrstici bi morala biti stevilka testnega primera, ne pa \"",
+                     "\""),
            262);
     }
     // Block i of the input carries the number i, so the first record with the number is i - 1.

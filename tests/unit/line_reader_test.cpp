@@ -122,11 +122,11 @@ TEST(LineReader, ReadsBackWhatThePrefixLeftOut) {
       ASSERT_TRUE(ReadTextLine(reader, line));
       ASSERT_TRUE(ReadTextLine(reader, line));
       EXPECT_EQ(line.length, static_cast<int64_t>(c.line.size()));
-      EXPECT_EQ(QuoteText(reader, line), c.quote);
+      EXPECT_EQ(QuoteText(reader, line, "<", ">"), "<" + c.quote + ">");
       EXPECT_EQ(ScanLineInt(reader, line), c.number);
       if (!last) {
         ASSERT_TRUE(ReadTextLine(reader, line));
-        EXPECT_EQ(QuoteText(reader, line), "after");
+        EXPECT_EQ(QuoteText(reader, line, "", ""), "after");
       }
       EXPECT_FALSE(ReadTextLine(reader, line));
     }
@@ -145,7 +145,7 @@ TEST(LineReader, PipesKeepTextLinesWhole) {
   TextLine text;
   ASSERT_TRUE(ReadTextLine(reader, text));
   EXPECT_TRUE(text.whole);
-  EXPECT_EQ(QuoteText(reader, text), line);
+  EXPECT_EQ(QuoteText(reader, text, "", ""), line);
 }
 
 }  // namespace
