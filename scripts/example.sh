@@ -2,6 +2,7 @@
 # Builds the evaluator (Release) and evaluates the bundled example; prints the report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --target Vzm38Terasovje >/dev/null
 ./build/Vzm38Terasovje eval examples/input.txt examples/submission.txt build/report.txt

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, whichever of the given Debian packages are missing (by default what
+# the build and the tests need). Needs root, or sudo, only when something is missing.
+#
+#   bash scripts/setup.sh [PACKAGE...]
+set -euo pipefail
+packages=("$@")
+[ ${#packages[@]} -gt 0 ] || packages=(cmake ninja-build g++ libgtest-dev libgmock-dev util-linux)
+
+need=()
+for pkg in "${packages[@]}"; do
+  dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
+done
+[ ${#need[@]} -gt 0 ] || exit 0
+
+echo "installing: ${need[*]}"
+sudo=()
+[ "$(id -u)" = 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q "${need[@]}"
