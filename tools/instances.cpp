@@ -184,52 +184,51 @@ Instance RandomInstance(std::mt19937_64& rng, const RandomShape& shape) {
   return in;
 }
 
+namespace {
+
+// Runs `emit` on a writer into `file` or `text` (whichever is given) and flushes it.
+template <class Emitter>
+void Emit(std::FILE* file, std::string* text, Emitter emit) {
+  auto writer = std::make_unique<Writer>();  // 64 KiB: not for the stack
+  writer->file = file;
+  writer->text = text;
+  emit(*writer);
+  writer->Flush();
+}
+
+template <class EmitText>
+std::string TextOf(EmitText emit) {
+  std::string text;
+  Emit(nullptr, &text, emit);
+  return text;
+}
+
+}  // namespace
+
 void WriteInput(std::FILE* out, const std::vector<const Instance*>& instances) {
-  auto writer = std::make_unique<Writer>();
-  writer->file = out;
-  EmitInput(*writer, instances);
+  Emit(out, nullptr, [&](Writer& w) { EmitInput(w, instances); });
 }
 
 void WriteSubmission(std::FILE* out, const std::vector<const Instance*>& instances,
                      const std::vector<int32_t>& entries) {
-  auto writer = std::make_unique<Writer>();
-  writer->file = out;
-  EmitSubmission(*writer, instances, entries);
+  Emit(out, nullptr, [&](Writer& w) { EmitSubmission(w, instances, entries); });
 }
 
 std::string InputText(const std::vector<const Instance*>& instances) {
-  std::string text;
-  auto writer = std::make_unique<Writer>();
-  writer->text = &text;
-  EmitInput(*writer, instances);
-  return text;
+  return TextOf([&](Writer& w) { EmitInput(w, instances); });
 }
 
 std::string SubmissionText(const std::vector<const Instance*>& instances,
                            const std::vector<int32_t>& entries) {
-  std::string text;
-  auto writer = std::make_unique<Writer>();
-  writer->text = &text;
-  EmitSubmission(*writer, instances, entries);
-  return text;
+  return TextOf([&](Writer& w) { EmitSubmission(w, instances, entries); });
 }
 
 std::string MapBlockText(const Instance& in) {
-  std::string text;
-  auto writer = std::make_unique<Writer>();
-  writer->text = &text;
-  EmitMapBlock(*writer, in);
-  writer->Flush();
-  return text;
+  return TextOf([&](Writer& w) { EmitMapBlock(w, in); });
 }
 
 std::string LabelLinesText(const Instance& in) {
-  std::string text;
-  auto writer = std::make_unique<Writer>();
-  writer->text = &text;
-  EmitLabelLines(*writer, in);
-  writer->Flush();
-  return text;
+  return TextOf([&](Writer& w) { EmitLabelLines(w, in); });
 }
 
 Instance UnitBoxesInstance(int32_t w, int32_t h) {
