@@ -4,16 +4,12 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "run/fail.h"
 
 namespace {
-
-struct Cell {
-  int32_t z;
-  int32_t y;
-  int32_t x;
-};
 
 // A box under examination: its label, start cell, bounding box and number of cells.
 struct Box {
@@ -109,9 +105,9 @@ bool TakeBox(const Grid& g, Box& box) {
 
 // The flood of the rules: breadth first from the start cell over a queue read by a running
 // index, every cell marked with the negated label when it is queued.
-void FloodBox(const Grid& g, Box& box) {
+void FloodBox(const Grid& g, Box& box, std::vector<Cell>& queue) {
   const int32_t label = box.label;
-  std::vector<Cell> queue;
+  queue.clear();
   queue.push_back(Cell{box.z, box.y, box.x});
   box.x0 = box.x1 = box.x;
   box.y0 = box.y1 = box.y;
@@ -219,9 +215,21 @@ bool QuickPass(const Grid& g, const TestCase& testCase, int32_t& boxes) {
   return true;
 }
 
+FailureSite BoxSite(const Box& box, FailureSite::Kind kind) {
+  FailureSite site;
+  site.kind = kind;
+  site.label = box.label;
+  site.x = box.x, site.y = box.y, site.z = box.z;
+  site.x0 = box.x0, site.x1 = box.x1, site.y0 = box.y0, site.y1 = box.y1;
+  site.z0 = box.z0, site.z1 = box.z1;
+  site.count = box.cells;
+  return site;
+}
+
 // The rules as written: every box flooded from its start cell in scan order, checked for
 // filling its bounding box, then for its size. Raises the first failure.
 void ExactPass(const Grid& g, const TestCase& testCase, int32_t& boxes) {
+  std::vector<Cell> queue;
   size_t i = 0;
   for (int32_t z = 0; z < g.d; ++z) {
     for (int32_t y = 0; y < g.h; ++y) {
@@ -229,11 +237,17 @@ void ExactPass(const Grid& g, const TestCase& testCase, int32_t& boxes) {
         const int32_t label = g.cells[i];
         if (label <= 0) continue;
         Box box{label, x, y, z, 0, 0, 0, 0, 0, 0, 0};
-        FloodBox(g, box);
+        FloodBox(g, box, queue);
         const BoxSize size{box.x1 - box.x0 + 1, box.y1 - box.y0 + 1, box.z1 - box.z0 + 1};
         const int32_t volume = size.dx * size.dy * size.dz;
-        if (box.cells != volume) Fail(NotSolid(box, volume), 215);
-        if (!testCase.IsAllowed(size)) Fail(BadShape(box, size), 219);
+        if (box.cells != volume) {
+          FailureSite site = BoxSite(box, FailureSite::Kind::kGroup);
+          site.group = std::move(queue);  // the cells the flood reached
+          Fail(NotSolid(box, volume), 215, std::move(site));
+        }
+        if (!testCase.IsAllowed(size)) {
+          Fail(BadShape(box, size), 219, BoxSite(box, FailureSite::Kind::kBox));
+        }
         ++boxes;
       }
     }

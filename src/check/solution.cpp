@@ -1,6 +1,7 @@
 #include "check/solution.h"
 
 #include <string>
+#include <utility>
 
 #include "run/fail.h"
 
@@ -17,10 +18,22 @@ int32_t& Solution::LabelRef(int32_t x, int32_t y, int32_t z) {
 namespace {
 
 [[noreturn]] void FailCell(int32_t x, int32_t y, int32_t z, int32_t height, bool air) {
+  FailureSite site;
+  site.kind = FailureSite::Kind::kCell;
+  site.x = x, site.y = y, site.z = z;
+  site.height = height;
   Fail("celica (" + IntToStr(x + 1) + ", " + IntToStr(y + 1) + ", " + IntToStr(z + 1) + ") " +
            (air ? "je" : "ni") + " prazna, ceprav je visina tam v[" + IntToStr(x) + ", " +
            IntToStr(y) + "] = " + IntToStr(height),
-       air ? 184 : 185);
+       air ? 184 : 185, std::move(site));
+}
+
+FailureSite RowSite(int32_t y, int32_t z, int64_t count) {
+  FailureSite site;
+  site.kind = FailureSite::Kind::kRow;
+  site.y = y, site.z = z;
+  site.count = count;
+  return site;
 }
 
 // Reads the d * h label lines into the bound solution's grid, checking each line against the
@@ -38,14 +51,14 @@ void ReadLayers(Solution& solution, LineReader& reader, int64_t& line, const Hei
       scan.out = row;
       scan.keep = w;
       if (!ReadNumberLine(reader, scan)) {
-        Fail("manjka vrstica s podatki za z = " + IntToStr(z + 1) + ", y = " + IntToStr(y + 1),
-             178);
+        Fail("manjka vrstica s podatki za z = " + IntToStr(z + 1) + ", y = " + IntToStr(y + 1), 178,
+             RowSite(y, z, 0));
       }
       ++line;
       if (scan.count != w) {
         Fail("v vrstici za z = " + IntToStr(z + 1) + ", y = " + IntToStr(y + 1) + " je " +
                  IntToStr(scan.count) + " stevil, moralo bi jih biti w = " + IntToStr(w),
-             180);
+             180, RowSite(y, z, scan.count));
       }
       // A cell is right when it is labelled exactly where it lies below the surface.
       unsigned wrong = 0;

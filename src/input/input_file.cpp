@@ -141,7 +141,10 @@ void ReadTestCase(TestCase& testCase, LineReader& reader, int64_t& line) {
 void ReadInputFile(const char* path, std::vector<TestCase>& testCases) {
   LineReader reader;
   OpenLineReader(reader, path);
+  ReadInputFile(reader, testCases);
+}
 
+void ReadInputFile(LineReader& reader, std::vector<TestCase>& testCases) {
   TextLine text;
   if (!ReadTextLine(reader, text)) Fail("manjka prva vrstica z imenom naloge", 137);
   if (text.length != static_cast<int64_t>(kTaskName.size()) || text.text != kTaskName) {
@@ -152,7 +155,7 @@ void ReadInputFile(const char* path, std::vector<TestCase>& testCases) {
   }
 
   if (!ReadTextLine(reader, text)) Fail("manjka druga vrstica s stevilom testnih primerov", 141);
-  std::optional<int32_t> count = ScanLineInt(reader, text);
+  std::optional<int32_t> count = ScanLineInt(text);
   if (!count || *count <= 0) {
     Fail(QuoteText(reader, text,
                    "v drugi vrstici bi moralo biti stevilo testnih primerov, ne pa \"", "\""),

@@ -21,10 +21,21 @@ void AttachLineReader(LineReader& reader, int fd, size_t capacity) {
   reader.begin = reader.end = 0;
   reader.bufferOffset = 0;
   reader.atEnd = fd < 0;
+  reader.lineNumber = 0;
+  reader.lineStart = 0;
   struct stat status {};
-  const bool seekable =
+  reader.seekable =
       fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && lseek(fd, 0, SEEK_CUR) == 0;
-  reader.textLimit = seekable ? kTextPrefix : SIZE_MAX;
+  SetQuoteLimit(reader, reader.quoteLimit);
+}
+
+void SetQuoteLimit(LineReader& reader, size_t limit) {
+  reader.quoteLimit = limit;
+  if (reader.seekable) {
+    reader.textLimit = kTextPrefix;
+  } else {
+    reader.textLimit = limit == SIZE_MAX ? SIZE_MAX : std::max(limit, kTextPrefix);
+  }
 }
 
 void OpenLineReader(LineReader& reader, const char* path, size_t capacity) {
@@ -57,12 +68,26 @@ void Fault(LineReader& reader) {
 
 }  // namespace
 
+namespace {
+
+// Counts the line about to be read (or found missing) and notes where it starts.
+void StartLine(LineReader& reader) {
+  ++reader.lineNumber;
+  reader.lineStart = reader.bufferOffset + static_cast<int64_t>(reader.begin);
+}
+
+}  // namespace
+
 bool ReadTextLine(LineReader& reader, TextLine& line) {
+  StartLine(reader);
   if (reader.begin == reader.end && !Refill(reader)) return false;
+  reader.lineStart = reader.bufferOffset + static_cast<int64_t>(reader.begin);
   line.text.clear();
   line.length = 0;
-  line.offset = reader.bufferOffset + static_cast<int64_t>(reader.begin);
+  line.offset = reader.lineStart;
   line.whole = true;
+  line.number = IntScan{};
+  bool numberSettled = false;
   bool storedNul = false;
   bool endsWithLineFeed = false;
   char last = 0;
@@ -73,6 +98,9 @@ bool ReadTextLine(LineReader& reader, TextLine& line) {
       auto* feed = static_cast<char*>(std::memchr(p, '\n', available));
       size_t n = feed ? static_cast<size_t>(feed - p) : available;
       if (n > 0) {
+        // A carriage return that turns out to end the line changes nothing here: it ends the
+        // digits, or is skipped as white space, just as the end of the line would.
+        if (!numberSettled) numberSettled = FeedInt(line.number, std::string_view(p, n));
         if (!storedNul && line.whole) {
           auto* nul = static_cast<char*>(std::memchr(p, 0, n));
           size_t take = nul ? static_cast<size_t>(nul - p) + 1 : n;
@@ -126,21 +154,53 @@ void ForRestOfText(const LineReader& reader, const TextLine& line,
   }
 }
 
+std::optional<int32_t> ScanLineInt(const TextLine& line) {
+  return IntResult(line.number);
+}
+
 std::string QuoteText(const LineReader& reader, const TextLine& line, std::string before,
                       std::string_view after) {
   std::string message = std::move(before);
-  message.reserve(message.size() + static_cast<size_t>(line.length) + after.size() + 1);
-  message += line.text;
-  ForRestOfText(reader, line, [&](std::string_view bytes) {
-    message.append(bytes);
-    return true;
-  });
+  const size_t quoted = std::min(static_cast<size_t>(line.length), reader.quoteLimit);
+  message.reserve(message.size() + quoted + after.size() + 1);
+  const size_t end = message.size() + quoted;
+  message.append(line.text, 0, quoted);
+  if (message.size() < end) {
+    ForRestOfText(reader, line, [&](std::string_view bytes) {
+      message.append(bytes.substr(0, end - message.size()));
+      return message.size() < end;
+    });
+  }
   message += after;
   return message;
 }
 
+std::string LineExcerpt(const LineReader& reader, size_t limit) {
+  std::string excerpt;
+  const int64_t bufferEnd = reader.bufferOffset + static_cast<int64_t>(reader.end);
+  if (reader.seekable) {
+    excerpt.resize(limit + 1);
+    ssize_t got;
+    do {
+      got = pread(reader.fd, excerpt.data(), excerpt.size(), reader.lineStart);
+    } while (got < 0 && errno == EINTR);
+    excerpt.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  } else if (reader.lineStart >= reader.bufferOffset && reader.lineStart < bufferEnd) {
+    const char* from = reader.buffer.get() + (reader.lineStart - reader.bufferOffset);
+    excerpt.assign(from, static_cast<size_t>(std::min<int64_t>(bufferEnd - reader.lineStart,
+                                                               static_cast<int64_t>(limit) + 1)));
+  }
+  if (size_t feed = excerpt.find('\n'); feed != std::string::npos) {
+    excerpt.resize(feed > 0 && excerpt[feed - 1] == '\r' ? feed - 1 : feed);
+  }
+  if (excerpt.size() > limit) excerpt.resize(limit);
+  return excerpt;
+}
+
 bool ReadNumberLine(LineReader& reader, NumberScan& scan) {
+  StartLine(reader);
   if (reader.begin == reader.end && !Refill(reader)) return false;
+  reader.lineStart = reader.bufferOffset + static_cast<int64_t>(reader.begin);
   scan.count = 0;
   scan.value = 0;
   scan.inNumber = false;

@@ -6,8 +6,13 @@
 // further lines. Lines may be any length and memory does not grow with them: number lines are
 // tokenized piece by piece as they pass through the buffer, and a text line keeps a short
 // prefix; the rest of it is read back from the file only when a message quotes the line (or the
-// "%d" conversion needs more than the prefix). A file that cannot be read back (a pipe) keeps
-// its text lines whole instead.
+// "%d" conversion of a text line is made as the line passes, so it never needs the line whole).
+// A file that cannot be read back (a pipe) keeps its text lines whole instead, unless the
+// reader's quoteLimit says that messages need only the start of a line.
+//
+// The reader counts the lines it reads: lineNumber is the number of the line being read, just
+// read, or found missing, and lineStart the file offset of its first byte, so that whoever sees
+// a check fail knows the line in question.
 // Raises only the tokenizer's checks (58, 64) from ReadNumberLine.
 #pragma once
 
@@ -15,10 +20,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "input/parse_numbers.h"
+#include "input/scan_int.h"
 
 inline constexpr size_t kReadBufferSize = size_t{1} << 18;
 inline constexpr size_t kTextPrefix = 4096;
@@ -36,33 +43,46 @@ struct LineReader {
   size_t end = 0;
   int64_t bufferOffset = 0;        // file offset of buffer[0]
   bool atEnd = false;              // no more bytes will come (end of file, error, not opened)
+  bool seekable = false;           // a regular file, read from its start: lines can be read back
   size_t textLimit = kTextPrefix;  // bytes of a text line kept; unlimited when not seekable
+  size_t quoteLimit = SIZE_MAX;    // bytes of a line that a message quotes at most
+  int64_t lineNumber = 0;          // the line being read, last read, or found missing (1-based)
+  int64_t lineStart = 0;           // file offset of that line's first byte
 };
 
 // Opens `path` for reading; a file that cannot be opened reads as a file without lines.
 void OpenLineReader(LineReader& reader, const char* path, size_t capacity = kReadBufferSize);
 // Reads from an already open descriptor, which the reader then owns and closes.
 void AttachLineReader(LineReader& reader, int fd, size_t capacity = kReadBufferSize);
+// Messages that quote a line quote at most its first `limit` bytes (tools that show a message
+// cut anyway); a reader that cannot read back then keeps no more than that of a text line.
+// Call before the first line is read.
+void SetQuoteLimit(LineReader& reader, size_t limit);
 
 // A text line as checks use it. `text` holds the start of the line, up to and including its
 // first NUL byte (a message quoting the line is cut at that NUL in the report, and the "%d"
 // conversion stops there too), at most the reader's textLimit bytes; `whole` tells that nothing
 // of that was left out. `length` is the whole line's length in bytes, without its line end;
-// `offset` is the file offset of its first byte.
+// `offset` is the file offset of its first byte; `number` is the "%d" conversion of the whole
+// line, made as it was read.
 struct TextLine {
   std::string text;
   int64_t length = 0;
   int64_t offset = 0;
   bool whole = true;
+  IntScan number;
 };
 
 // Reads the next line into `line`. False when there is none: the file has ended, or storing the
 // line failed for lack of memory, which puts the reader in its failed state (no more lines).
 bool ReadTextLine(LineReader& reader, TextLine& line);
 
+// The "%d" conversion of the whole line: its leading integer, or nothing.
+std::optional<int32_t> ScanLineInt(const TextLine& line);
+
 // A message quoting the line: `before`, the line's text up to and including its first NUL byte
-// (or all of it), then `after`. What `text` left out is read back from the file, straight into
-// the message, so a huge quoted line is held once.
+// (or all of it, or its first quoteLimit bytes), then `after`. What `text` left out is read back
+// from the file, straight into the message, so a huge quoted line is held once.
 std::string QuoteText(const LineReader& reader, const TextLine& line, std::string before,
                       std::string_view after);
 
@@ -74,3 +94,8 @@ void ForRestOfText(const LineReader& reader, const TextLine& line,
 // Reads the next line as a number line into `scan` (reset first; out and keep are the caller's).
 // False when there is no line. The line's numbers beyond `keep` are checked and counted only.
 bool ReadNumberLine(LineReader& reader, NumberScan& scan);
+
+// Up to `limit` bytes of the line numbered reader.lineNumber, without its line end: read back
+// from the file, or taken from the buffer when the file cannot be read back. Empty when the
+// line is missing or no longer at hand. For showing a failure, never for a check.
+std::string LineExcerpt(const LineReader& reader, size_t limit);

@@ -1,17 +1,21 @@
 #include "input/parse_numbers.h"
 
 #include <string>
+#include <utility>
 
 #include "run/fail.h"
 
 void FailBadCharacter(unsigned char byte) {
-  Fail("namesto stevke se pojavlja znak s kodo " + IntToStr(byte), 58);
+  FailureSite site;
+  site.bytes.assign(1, static_cast<char>(byte));
+  Fail("namesto stevke se pojavlja znak s kodo " + IntToStr(byte), 58, std::move(site));
 }
 
 void FailNumberTooBig(uint64_t value, unsigned char digit) {
-  Fail("stevilo " + IntToStr(static_cast<int64_t>(value)) + static_cast<char>(digit) +
-           " je preveliko",
-       64);
+  FailureSite site;
+  site.bytes = IntToStr(static_cast<int64_t>(value)) + static_cast<char>(digit);
+  std::string message = "stevilo " + site.bytes + " je preveliko";
+  Fail(std::move(message), 64, std::move(site));
 }
 
 void ParseNumbers(std::string_view line, std::vector<int32_t>& numbers) {

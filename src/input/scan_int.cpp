@@ -53,11 +53,3 @@ std::optional<int32_t> ScanInt(std::string_view text) {
   FeedInt(scan, text);  // a NUL byte is neither white space, sign nor digit: it ends the scan
   return IntResult(scan);
 }
-
-std::optional<int32_t> ScanLineInt(const LineReader& reader, const TextLine& line) {
-  IntScan scan;
-  if (!FeedInt(scan, line.text)) {
-    ForRestOfText(reader, line, [&](std::string_view bytes) { return !FeedInt(scan, bytes); });
-  }
-  return IntResult(scan);
-}

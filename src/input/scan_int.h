@@ -10,8 +10,6 @@
 #include <optional>
 #include <string_view>
 
-#include "input/line_reader.h"
-
 // The conversion fed piece by piece, for a line that is not held whole.
 struct IntScan {
   enum class Phase { kSpace, kSign, kDigits, kDone } phase = Phase::kSpace;
@@ -26,5 +24,3 @@ bool FeedInt(IntScan& scan, std::string_view bytes);
 std::optional<int32_t> IntResult(const IntScan& scan);
 
 std::optional<int32_t> ScanInt(std::string_view text);
-// The same over a whole text line, reading back what the line's prefix left out if needed.
-std::optional<int32_t> ScanLineInt(const LineReader& reader, const TextLine& line);

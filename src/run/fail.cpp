@@ -2,12 +2,23 @@
 
 #include <charconv>
 
-void Fail(std::string message, int32_t code, const char* unit) {
-  std::string_view file = unit;
+namespace {
+
+std::string UnitName(std::string_view file) {
   if (size_t slash = file.find_last_of('/'); slash != std::string_view::npos) {
     file.remove_prefix(slash + 1);
   }
-  throw EAssertion(std::move(message), std::string(file), code);
+  return std::string(file);
+}
+
+}  // namespace
+
+void Fail(std::string message, int32_t code, const char* unit) {
+  throw EAssertion(std::move(message), UnitName(unit), code);
+}
+
+void Fail(std::string message, int32_t code, FailureSite site, const char* unit) {
+  throw EAssertion(std::move(message), UnitName(unit), code, std::move(site));
 }
 
 std::string IntToStr(int64_t value) {

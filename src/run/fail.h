@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "run/failure_site.h"
 
 // The unit name shown in every failure line of the report.
 inline constexpr std::string_view kUnitName = "Vzm38Terasovje";
@@ -18,16 +21,19 @@ inline constexpr std::string_view kUnexpectedText =
 
 class EAssertion {
  public:
-  EAssertion(std::string message_, std::string unit_, int32_t code_)
-      : message(std::move(message_)), unit(std::move(unit_)), code(code_) {}
+  EAssertion(std::string message_, std::string unit_, int32_t code_, FailureSite site_ = {})
+      : message(std::move(message_)), unit(std::move(unit_)), code(code_), site(std::move(site_)) {}
 
   std::string message;  // complete Slovene text of the failure
   std::string unit;     // source file of the failed check; for diagnosis, never reported
   int32_t code;         // the check site's fixed code
+  FailureSite site;     // where the check failed, for tools that draw it; never reported
 };
 
-// Throws EAssertion(message, <calling source file>, code). Never returns.
+// Throws EAssertion(message, <calling source file>, code, site). Never returns.
 [[noreturn]] void Fail(std::string message, int32_t code, const char* unit = __builtin_FILE());
+[[noreturn]] void Fail(std::string message, int32_t code, FailureSite site,
+                       const char* unit = __builtin_FILE());
 
 // Decimal rendering as "%d" writes it: "-" for negatives, no "+", no leading zeros.
 // Takes 64 bits so that line numbers and counts past 2^31 still print their true value;

@@ -49,37 +49,41 @@ bool CreateReport(ReportFile& report, const char* reportPath,
 
 namespace {
 
-void PutNumber(std::FILE* file, int64_t value, char after) {
+void PutNumber(const ReportSink& put, int64_t value, char after) {
   char text[24];
   char* end = std::to_chars(text, text + sizeof text - 1, value).ptr;
   *end++ = after;
-  std::fwrite(text, 1, static_cast<size_t>(end - text), file);
+  put(std::string_view(text, static_cast<size_t>(end - text)));
 }
 
 }  // namespace
 
-void WriteSuccess(ReportFile& report, const std::vector<ResultEntry>& results) {
-  std::fputs("OK\n", report.file);
-  PutNumber(report.file, static_cast<int64_t>(results.size()), '\n');
+void SuccessForm(const std::vector<ResultEntry>& results, const ReportSink& put) {
+  put("OK\n");
+  PutNumber(put, static_cast<int64_t>(results.size()), '\n');
   for (const ResultEntry& entry : results) {
-    PutNumber(report.file, entry.testNumber, ' ');
-    PutNumber(report.file, entry.boxCount, '\n');
+    PutNumber(put, entry.testNumber, ' ');
+    PutNumber(put, entry.boxCount, '\n');
   }
 }
 
-void WriteFailure(ReportFile& report, const EAssertion& failure) {
-  std::fputs("Napaka [", report.file);
-  std::fwrite(kUnitName.data(), 1, kUnitName.size(), report.file);
-  std::fputc(':', report.file);
-  PutNumber(report.file, failure.code, ']');
-  std::fputs(": ", report.file);
-  std::fputs(failure.message.c_str(), report.file);  // a C string: it ends at the first NUL
-  std::fputs("\n-1\n", report.file);
+void FailureForm(const EAssertion& failure, const ReportSink& put) {
+  put("Napaka [");
+  put(kUnitName);
+  put(":");
+  PutNumber(put, failure.code, ']');
+  put(": ");
+  put(failure.message.c_str());  // a C string: it ends at the first NUL
+  put("\n-1\n");
 }
 
-void WriteUnexpected(ReportFile& report) {
-  std::fwrite(kUnexpectedText.data(), 1, kUnexpectedText.size(), report.file);
-  std::fputs("\n-1\n", report.file);
+void UnexpectedForm(const ReportSink& put) {
+  put(kUnexpectedText);
+  put("\n-1\n");
+}
+
+void PutReport(ReportFile& report, std::string_view bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), report.file);
 }
 
 bool CloseReport(ReportFile& report) {

@@ -11,7 +11,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "run/fail.h"
@@ -32,9 +34,14 @@ struct ReportFile {
 bool CreateReport(ReportFile& report, const char* reportPath,
                   const std::vector<const char*>& readPaths);
 
-void WriteSuccess(ReportFile& report, const std::vector<ResultEntry>& results);
-void WriteFailure(ReportFile& report, const EAssertion& failure);
-void WriteUnexpected(ReportFile& report);
+// The three forms, handed to `put` piece by piece (a huge message is not copied).
+using ReportSink = std::function<void(std::string_view)>;
+void SuccessForm(const std::vector<ResultEntry>& results, const ReportSink& put);
+void FailureForm(const EAssertion& failure, const ReportSink& put);
+void UnexpectedForm(const ReportSink& put);
+
+// Appends bytes to the open report; errors are collected for CloseReport.
+void PutReport(ReportFile& report, std::string_view bytes);
 
 // Flushes and closes the report. False, with `error` set, when any write or the close failed.
 bool CloseReport(ReportFile& report);

@@ -47,7 +47,7 @@ TEST(HostileBytes, InputTaskNameLine) {
       expected =
           Failure(138, "v prvi vrstici bi moral biti niz \"Terasovje\", ne pa \"" + line + "\"");
     }
-    EXPECT_EQ(Evaluate(Replace(kInput, "Terasovje", line), kSubmission), expected);
+    EXPECT_EQ(ReportOf(Replace(kInput, "Terasovje", line), kSubmission), expected);
   }
 }
 
@@ -64,7 +64,7 @@ TEST(HostileBytes, InputTestCountLine) {
       expected = Failure(
           144, "v drugi vrstici bi moralo biti stevilo testnih primerov, ne pa \"" + line + "\"");
     }
-    EXPECT_EQ(Evaluate(Replace(kInput, "\n1\n\n", "\n" + line + "\n\n"), kSubmission), expected);
+    EXPECT_EQ(ReportOf(Replace(kInput, "\n1\n\n", "\n" + line + "\n\n"), kSubmission), expected);
   }
 }
 
@@ -81,7 +81,7 @@ TEST(HostileBytes, InputSeparatorLine) {
     } else {
       expected = Failure(100, "vrstica 3 bi morala biti prazna, ne pa \"" + Byte(b) + "\"");
     }
-    EXPECT_EQ(Evaluate(Replace(kInput, "1\n\n1\n", "1\n" + Byte(b) + "\n1\n"), kSubmission),
+    EXPECT_EQ(ReportOf(Replace(kInput, "1\n\n1\n", "1\n" + Byte(b) + "\n1\n"), kSubmission),
               expected);
   }
 }
@@ -102,8 +102,8 @@ TEST(HostileBytes, NumberLines) {
     } else if (!IsSpace(b)) {
       sizes = labels = bad;
     }
-    EXPECT_EQ(Evaluate(Replace(kInput, "1 1 1\n", Byte(b) + "1 1 1\n"), kSubmission), sizes);
-    EXPECT_EQ(Evaluate(kInput, kSubmission + "1\n" + Byte(b) + "1\n"),
+    EXPECT_EQ(ReportOf(Replace(kInput, "1 1 1\n", Byte(b) + "1 1 1\n"), kSubmission), sizes);
+    EXPECT_EQ(ReportOf(kInput, kSubmission + "1\n" + Byte(b) + "1\n"),
               labels == kOk ? "OK\n2\n1 1\n1 1\n" : labels);
   }
 }
@@ -119,7 +119,7 @@ TEST(HostileBytes, ContestantNumberLine) {
       expected =
           Failure(252, "v prvi vrstici bi morala biti stevilka tekmovalca, ne pa \"" + line + "\"");
     }
-    EXPECT_EQ(Evaluate(kInput, Replace(kSubmission, "123456", line)), expected);
+    EXPECT_EQ(ReportOf(kInput, Replace(kSubmission, "123456", line)), expected);
   }
 }
 
@@ -130,7 +130,7 @@ TEST(HostileBytes, SubmissionTaskNameLine) {
     std::string expected =
         Failure(254, "v drugi vrstici bi moral biti niz \"Terasovje\", ne pa \"" + line + "\"");
     if (b == '\r' || b == '\n') expected = kOk;  // a line end, or an empty line after the name
-    EXPECT_EQ(Evaluate(kInput, Replace(kSubmission, "Terasovje", line)), expected);
+    EXPECT_EQ(ReportOf(kInput, Replace(kSubmission, "Terasovje", line)), expected);
   }
 }
 
@@ -148,7 +148,7 @@ TEST(HostileBytes, EntryLine) {
       expected = Failure(
           262, "v 3. vrstici bi morala biti stevilka testnega primera, ne pa \"" + line + "\"");
     }
-    EXPECT_EQ(Evaluate(kInput, Replace(kSubmission, "Terasovje\n1\n", "Terasovje\n" + line + "\n")),
+    EXPECT_EQ(ReportOf(kInput, Replace(kSubmission, "Terasovje\n1\n", "Terasovje\n" + line + "\n")),
               expected);
   }
 }

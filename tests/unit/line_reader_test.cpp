@@ -98,8 +98,8 @@ struct QuoteCase {
   std::optional<int32_t> number;
 };
 
-// A text line keeps a short prefix; a message quoting it and the "%d" conversion read back what
-// was left out, and must see exactly what a whole line would show.
+// A text line keeps a short prefix; a message quoting it reads back what was left out, and the
+// "%d" conversion is made as the line passes: both must see exactly what a whole line shows.
 TEST(LineReader, ReadsBackWhatThePrefixLeftOut) {
   const QuoteCase cases[] = {
       {"abcdefghij", "abcdefghij", std::nullopt},
@@ -123,7 +123,7 @@ TEST(LineReader, ReadsBackWhatThePrefixLeftOut) {
       ASSERT_TRUE(ReadTextLine(reader, line));
       EXPECT_EQ(line.length, static_cast<int64_t>(c.line.size()));
       EXPECT_EQ(QuoteText(reader, line, "<", ">"), "<" + c.quote + ">");
-      EXPECT_EQ(ScanLineInt(reader, line), c.number);
+      EXPECT_EQ(ScanLineInt(line), c.number);
       if (!last) {
         ASSERT_TRUE(ReadTextLine(reader, line));
         EXPECT_EQ(QuoteText(reader, line, "", ""), "after");

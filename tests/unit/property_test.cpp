@@ -139,7 +139,7 @@ TEST(Property, RandomDecompositionsAreAcceptedWithTheirBoxCounts) {
       ASSERT_EQ(boxes, instances[static_cast<size_t>(e - 1)].boxCount);
       expected += std::to_string(e) + " " + std::to_string(boxes) + "\n";
     }
-    EXPECT_EQ(Evaluate(InputText(all), SubmissionText(all, entries)), expected);
+    EXPECT_EQ(ReportOf(InputText(all), SubmissionText(all, entries)), expected);
   }
 }
 
@@ -207,7 +207,7 @@ TEST(Property, ASingleChangeIsRejectedWithThePredictedFailure) {
     std::string line;
     const int code = ExpectedCode(in, boxes, line);
     const std::string expected = code ? line : "OK\n1\n1 " + std::to_string(boxes) + "\n";
-    EXPECT_EQ(Evaluate(InputText({&in}), SubmissionText({&in}, {1})), expected)
+    EXPECT_EQ(ReportOf(InputText({&in}), SubmissionText({&in}, {1})), expected)
         << "seed " << seed << ", " << what;
     rejected += code != 0;
   }

@@ -47,7 +47,7 @@ inline std::string FailureOf(const std::function<void()>& call) {
 
 // Runs the whole evaluation on the given file contents; returns the report's bytes. The exit
 // code must be 0, as for every evaluation.
-inline std::string Evaluate(const std::string& input, const std::string& submission) {
+inline std::string ReportOf(const std::string& input, const std::string& submission) {
   ScratchFile in(input), sub(submission), report("");
   std::string args[] = {"Vzm38Terasovje", "eval", in.path, sub.path, report.path};
   char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), args[4].data()};
