@@ -17,6 +17,9 @@
 #   --micro       also run the micro-benchmarks (build-release/bench/vzm_bench)
 #   --micro-only  run only the micro-benchmarks
 #   --keep        keep the generated files (by default each shape's folder is deleted after use)
+#   --suite NAME  run the benchmark suite scripts/bench/NAME.sh (repeatable): the tools' own
+#                 benchmarks (adapters, view, batch); alone, it skips the evaluator's shapes
+#   --all         the evaluator's shapes and every suite in scripts/bench/
 #   --compare BIN also time another evaluator binary (say, one built from an earlier commit) on
 #                 the same files, its report checked too, in alternating rounds of 2 runs of each,
 #                 so that the machine's drift hits both alike; adds its median and the speed-up
@@ -31,7 +34,7 @@ declare -A smoke_tests=([flat-unit]=1 [flat-one]=2 [row]=1 [tower]=2 [random3d]=
 # Throughput aims in MB/s (input plus submission bytes over wall time).
 declare -A target=([flat-unit]=850 [flat-one]=600 [row]=850 [tower]=180 [random3d]=400)
 
-smoke=0 runs="" micro=0 files=1 keep=0 compare="" shapes=()
+smoke=0 runs="" micro=0 files=1 keep=0 compare="" shapes=() suites=() all=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --smoke) smoke=1 ;;
@@ -40,7 +43,11 @@ while [ $# -gt 0 ]; do
     --micro-only) micro=1 files=0 ;;
     --keep) keep=1 ;;
     --compare) compare="$(realpath "$2")"; shift ;;
-    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
+    --suite)
+      [ -f "scripts/bench/$2.sh" ] || { echo "bench.sh: no suite scripts/bench/$2.sh" >&2; exit 2; }
+      suites+=("$2"); shift ;;
+    --all) all=1 ;;
+    -h|--help) sed -n '2,27p' "$0"; exit 0 ;;
     -*) echo "bench.sh: unknown option $1" >&2; exit 2 ;;
     *)
       if [ -z "${full_tests[$1]+set}" ]; then
@@ -51,6 +58,11 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
+if [ $all = 1 ]; then
+  for suite in scripts/bench/*.sh; do [ -f "$suite" ] && suites+=("$(basename "$suite" .sh)"); done
+elif [ ${#suites[@]} -gt 0 ] && [ ${#shapes[@]} -eq 0 ] && [ $micro = 0 ]; then
+  files=0
+fi
 [ ${#shapes[@]} -gt 0 ] || shapes=("${all_shapes[@]}")
 [ -n "$runs" ] || runs=$([ $smoke = 1 ] && echo 2 || echo 10)
 
@@ -165,5 +177,14 @@ if [ $micro = 1 ]; then
   min_time=$([ $smoke = 1 ] && echo 0.05 || echo 0.5)
   "$build/bench/vzm_bench" --benchmark_min_time="$min_time"
 fi
+
+# The tools' suites: each runs as `scripts/bench/NAME.sh BUILD SCRATCH SMOKE RUNS` from the
+# project's root, with BUILD configured (Release, benchmarks on); it builds its own targets,
+# prints its table and exits non-zero when a result is wrong.
+for suite in "${suites[@]}"; do
+  echo
+  echo "=== suite $suite"
+  bash "scripts/bench/$suite.sh" "$build" "$scratch" "$smoke" "$runs" || failed=1
+done
 
 exit $failed

@@ -5,7 +5,8 @@
 #   bash scripts/setup.sh [PACKAGE...]
 set -euo pipefail
 packages=("$@")
-[ ${#packages[@]} -gt 0 ] || packages=(cmake ninja-build g++ libgtest-dev libgmock-dev util-linux)
+[ ${#packages[@]} -gt 0 ] || packages=(cmake ninja-build g++ libgtest-dev libgmock-dev util-linux
+  libcli11-dev nlohmann-json3-dev chromium nodejs)
 
 need=()
 for pkg in "${packages[@]}"; do
