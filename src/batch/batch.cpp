@@ -1,0 +1,263 @@
+#include "batch/batch.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "input/line_reader.h"
+#include "verdict/score.h"
+#include "verdict/shown.h"
+
+std::string ShownName(const std::string& name) {
+  const bool control = std::any_of(name.begin(), name.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+  });
+  bool utf8 = true;
+  try {
+    (void)nlohmann::json(name).dump();  // the JSON library checks the encoding
+  } catch (const nlohmann::json::type_error&) {
+    utf8 = false;
+  }
+  return control || !utf8 ? Printable(name, name.size()) : name;
+}
+
+std::vector<std::string> ExpandSubmissions(const std::vector<std::string>& arguments) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> paths;
+  for (const std::string& argument : arguments) {
+    std::error_code error;
+    if (!fs::is_directory(argument, error)) {
+      paths.push_back(argument);
+      continue;
+    }
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(argument, error), end; !error && it != end;
+         it.increment(error)) {
+      std::error_code kindError;
+      if (it->is_regular_file(kindError)) names.push_back(it->path().filename().string());
+    }
+    if (error) {  // a folder that cannot be listed: its row says why it cannot be read
+      paths.push_back(argument);
+      continue;
+    }
+    std::sort(names.begin(), names.end());
+    const std::string prefix = argument.ends_with('/') ? argument : argument + "/";
+    for (const std::string& name : names) paths.push_back(prefix + name);
+  }
+  return paths;
+}
+
+std::vector<std::string> OutputNames(const std::vector<std::string>& paths) {
+  std::vector<std::string> names;
+  names.reserve(paths.size());
+  for (const std::string& path : paths) {
+    std::string name = std::filesystem::path(path).filename().string();
+    if (name.empty() || name == "." || name == "..") name = "_";
+    names.push_back(std::move(name));
+  }
+  const std::set<std::string> own(names.begin(), names.end());
+  std::set<std::string> used;
+  for (std::string& name : names) {
+    if (used.contains(name)) {
+      for (int64_t k = 2;; ++k) {
+        std::string candidate = name + "~" + std::to_string(k);
+        if (!own.contains(candidate) && !used.contains(candidate)) {
+          name = std::move(candidate);
+          break;
+        }
+      }
+    }
+    used.insert(name);
+  }
+  return names;
+}
+
+std::string ContestantNumber(int fd) {
+  char bytes[kShownBytes + 2];
+  size_t got = 0;
+  while (got < sizeof bytes) {
+    const ssize_t n = pread(fd, bytes + got, sizeof bytes - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  std::string_view line(bytes, got);
+  const size_t feed = line.find('\n');
+  if (feed != std::string_view::npos) {
+    line = line.substr(0, feed);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+  }
+  return Printable(line);
+}
+
+namespace {
+
+void FillRow(Row& row, const Evaluation& evaluation, size_t testCount) {
+  row.verdict = VerdictName(evaluation);
+  switch (evaluation.verdict) {
+    case Verdict::kOk:
+      row.kind = RowKind::kOk;
+      row.boxes = FewestBoxes(evaluation.results, testCount);
+      return;
+    case Verdict::kFailed:
+      row.kind = RowKind::kFailed;
+      break;
+    case Verdict::kUnexpected:
+      row.kind = RowKind::kUnexpected;
+      break;
+  }
+  row.failure = ShownFirstLine(evaluation);
+}
+
+}  // namespace
+
+Row EvaluateRow(const std::vector<TestCase>& testCases, const std::string& path,
+                const EvalOptions& options, const UseEvaluation& use) {
+  Row row;
+  try {
+    row.file = ShownName(path);
+    // Opened here, once: the evaluation reads the same open file. The core reads a file that
+    // cannot be opened as an empty one, which the row must tell apart.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string whyUnreadable;
+    struct stat status {};
+    if (fd < 0) {
+      whyUnreadable = std::strerror(errno);
+    } else if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+      whyUnreadable = "it is a folder";
+      close(fd);
+      fd = -1;
+    } else {
+      row.contestant = ContestantNumber(fd);
+    }
+    Evaluation evaluation;
+    {
+      LineReader reader;
+      AttachLineReader(reader, fd);  // owns fd; without one, the file has no lines
+      SetQuoteLimit(reader, options.quoteLimit);
+      evaluation = EvaluateSubmission(testCases, reader, options);
+    }
+    FillRow(row, evaluation, testCases.size());
+    if (fd < 0) {
+      row.kind = RowKind::kUnreadable;
+      row.verdict = "unreadable";
+      row.failure = Printable("cannot open the file: " + whyUnreadable);
+      row.boxes.clear();
+    }
+    if (use) use(evaluation, row);
+  } catch (...) {  // memory ran out around the evaluation
+    row.kind = RowKind::kUnexpected;
+    row.verdict = "unexpected";
+    row.failure = std::string(kUnexpectedText);
+    row.boxes.clear();
+  }
+  return row;
+}
+
+std::vector<Row> EvaluateAll(const std::vector<TestCase>& testCases,
+                             const std::vector<std::string>& paths, const EvalOptions& options,
+                             size_t jobs,
+                             const std::function<void(size_t, const Evaluation&, Row&)>& use,
+                             const Progress& progress, double interval) {
+  const size_t total = paths.size();
+  std::vector<Row> rows(total);
+  std::atomic<size_t> next{0};
+  size_t done = 0;
+  std::mutex mutex;
+  std::condition_variable finished;
+
+  auto work = [&] {
+    for (size_t i = next++; i < total; i = next++) {
+      UseEvaluation useOne;
+      if (use)
+        useOne = [&use, i](const Evaluation& evaluation, Row& row) { use(i, evaluation, row); };
+      rows[i] = EvaluateRow(testCases, paths[i], options, useOne);
+      const std::lock_guard lock(mutex);
+      ++done;
+      finished.notify_one();
+    }
+  };
+
+  std::vector<std::thread> workers;
+  const size_t wanted = std::clamp<size_t>(jobs, 1, std::max<size_t>(total, 1));
+  for (size_t k = 0; k < wanted; ++k) {
+    try {
+      workers.emplace_back(work);
+    } catch (const std::system_error&) {  // no more threads: go on with those there are
+      break;
+    }
+  }
+  if (workers.empty()) work();
+
+  {
+    std::unique_lock lock(mutex);
+    const auto step = std::chrono::duration<double>(interval);
+    while (done < total) {
+      finished.wait_for(lock, step);
+      if (progress && done < total) {
+        const size_t now = done;
+        lock.unlock();
+        progress(now, total);
+        lock.lock();
+      }
+    }
+  }
+  for (std::thread& worker : workers) worker.join();
+  if (progress) progress(total, total);
+  return rows;
+}
+
+std::vector<std::optional<int64_t>> BatchReference(const std::vector<Row>& rows, size_t testCount) {
+  std::vector<std::optional<int64_t>> reference(testCount);
+  for (const Row& row : rows) {
+    if (row.kind != RowKind::kOk) continue;
+    for (size_t i = 0; i < testCount && i < row.boxes.size(); ++i) {
+      if (row.boxes[i] && (!reference[i] || *row.boxes[i] < *reference[i])) {
+        reference[i] = row.boxes[i];
+      }
+    }
+  }
+  return reference;
+}
+
+std::vector<std::optional<int64_t>> Completed(std::vector<std::optional<int64_t>> reference,
+                                              const std::vector<std::optional<int64_t>>& fallback) {
+  for (size_t i = 0; i < reference.size() && i < fallback.size(); ++i) {
+    if (!reference[i]) reference[i] = fallback[i];
+  }
+  return reference;
+}
+
+void ScoreAndRank(std::vector<Row>& rows, const std::vector<std::optional<int64_t>>& reference) {
+  for (Row& row : rows) {
+    row.scores.assign(reference.size(), 0.0);
+    row.total = 0.0;
+    if (row.kind != RowKind::kOk) continue;
+    for (size_t i = 0; i < reference.size(); ++i) {
+      row.scores[i] = CaseScore(i < row.boxes.size() ? row.boxes[i] : std::nullopt, reference[i]);
+      row.total += row.scores[i];
+    }
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    if (a.total != b.total) return a.total > b.total;
+    return a.file < b.file;
+  });
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const bool tied = i > 0 && rows[i].total == rows[i - 1].total;
+    rows[i].rank = tied ? rows[i - 1].rank : static_cast<int64_t>(i) + 1;
+  }
+}

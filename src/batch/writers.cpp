@@ -1,0 +1,289 @@
+#include "batch/writers.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "verdict/score.h"
+
+namespace {
+
+std::string CountText(const std::optional<int64_t>& count) {
+  return count ? std::to_string(*count) : std::string();
+}
+
+// A score for people: three decimals.
+std::string ShortScore(double score) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", score);
+  return text;
+}
+
+std::string CsvField(const std::string& field) {
+  if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
+  std::string out = "\"";
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+void CsvRecord(std::string& out, const std::vector<std::string>& fields) {
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) out += ',';
+    out += CsvField(fields[i]);
+  }
+  out += "\r\n";
+}
+
+nlohmann::json OptionalCount(const std::optional<int64_t>& count) {
+  return count ? nlohmann::json(*count) : nlohmann::json(nullptr);
+}
+
+nlohmann::json OptionalText(const std::string& text) {
+  return text.empty() ? nlohmann::json(nullptr) : nlohmann::json(text);
+}
+
+std::string Html(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+// A table cell whose sort key is `key` (numbers compare as numbers, an empty key sorts last).
+std::string TableCell(const std::string& key, const std::string& content,
+                      const char* cls = nullptr) {
+  std::string out = "<td";
+  if (cls != nullptr) out += std::string(" class=\"") + cls + "\"";
+  out += " data-v=\"" + Html(key) + "\">" + content + "</td>";
+  return out;
+}
+
+// The page's style and its sorting script: a click on a header sorts by that column, ascending,
+// a second click descending; rows of equal keys keep their order.
+constexpr const char* kHead = R"(<style>
+body { font: 14px/1.4 system-ui, sans-serif; margin: 1.5em; color: #222; }
+table { border-collapse: collapse; }
+th, td { border: 1px solid #ccc; padding: 0.25em 0.5em; vertical-align: top; }
+th { background: #eee; cursor: pointer; user-select: none; white-space: nowrap; }
+th[aria-sort=ascending]::after { content: " \25B2"; }
+th[aria-sort=descending]::after { content: " \25BC"; }
+td.num { text-align: right; white-space: nowrap; }
+td .score { display: block; color: #666; font-size: 85%; }
+tr.failing { background: #fdecea; }
+td.failure { font-family: monospace; word-break: break-all; max-width: 60em; }
+tfoot td { background: #f6f6f6; }
+</style>
+<script>
+document.addEventListener("DOMContentLoaded", () => {
+  const table = document.getElementById("ranking");
+  const headers = Array.from(table.tHead.rows[0].cells);
+  headers.forEach((th, column) => th.addEventListener("click", () => {
+    const ascending = th.getAttribute("aria-sort") !== "ascending";
+    headers.forEach((h) => h.removeAttribute("aria-sort"));
+    th.setAttribute("aria-sort", ascending ? "ascending" : "descending");
+    const numeric = th.dataset.type === "num";
+    const key = (row) => row.cells[column].dataset.v;
+    const body = table.tBodies[0];
+    const rows = Array.from(body.rows);
+    rows.sort((a, b) => {
+      const x = key(a), y = key(b);
+      if (x === "" || y === "") return (x === "") - (y === "");
+      const order = numeric ? Number(x) - Number(y) : (x < y ? -1 : x > y ? 1 : 0);
+      return ascending ? order : -order;
+    });
+    rows.forEach((row) => body.appendChild(row));
+  }));
+});
+</script>
+)";
+
+}  // namespace
+
+std::string CsvText(const Results& results) {
+  std::string out;
+  std::vector<std::string> fields = {"rank", "file", "contestant", "verdict", "failure"};
+  for (size_t i = 1; i <= results.testCount; ++i) {
+    fields.push_back("boxes " + std::to_string(i));
+    fields.push_back("score " + std::to_string(i));
+  }
+  fields.emplace_back("total");
+  CsvRecord(out, fields);
+  for (const Row& row : results.rows) {
+    fields = {std::to_string(row.rank), row.file, row.contestant, row.verdict, row.failure};
+    for (size_t i = 0; i < results.testCount; ++i) {
+      fields.push_back(CountText(i < row.boxes.size() ? row.boxes[i] : std::nullopt));
+      fields.push_back(FormatScore(row.scores[i]));
+    }
+    fields.push_back(FormatScore(row.total));
+    CsvRecord(out, fields);
+  }
+  return out;
+}
+
+std::string JsonText(const Results& results) {
+  nlohmann::json reference = nlohmann::json::array();
+  for (const auto& count : results.reference) reference.push_back(OptionalCount(count));
+  nlohmann::json rows = nlohmann::json::array();
+  for (const Row& row : results.rows) {
+    nlohmann::json boxes = nlohmann::json::array();
+    for (size_t i = 0; i < results.testCount; ++i) {
+      boxes.push_back(OptionalCount(i < row.boxes.size() ? row.boxes[i] : std::nullopt));
+    }
+    rows.push_back({{"rank", row.rank},
+                    {"file", row.file},
+                    {"contestant", row.contestant},
+                    {"verdict", row.verdict},
+                    {"failure", OptionalText(row.failure)},
+                    {"boxes", boxes},
+                    {"scores", row.scores},
+                    {"total", row.total},
+                    {"report", OptionalText(row.report)},
+                    {"view", OptionalText(row.view)}});
+  }
+  const nlohmann::json document = {
+      {"input", results.input},
+      {"testCases", results.testCount},
+      {"reference", {{"file", OptionalText(results.referenceFile)}, {"boxes", reference}}},
+      {"rows", rows}};
+  return document.dump(1) + "\n";
+}
+
+std::string HtmlPage(const Results& results, const std::string& pageFolder) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path folder = fs::absolute(pageFolder.empty() ? "." : pageFolder, error);
+  const size_t valid =
+      static_cast<size_t>(std::count_if(results.rows.begin(), results.rows.end(),
+                                        [](const Row& r) { return r.kind == RowKind::kOk; }));
+
+  std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+  out += "<title>Terasovje: ranking</title>\n";
+  out += kHead;
+  out +=
+      "</head>\n<body>\n<h1>Terasovje: ranking</h1>\n<p>Input <code>" + Html(results.input) +
+      "</code>, " + std::to_string(results.testCount) + " test cases; " +
+      std::to_string(results.rows.size()) + " submissions, " + std::to_string(valid) +
+      " valid. A test case scores min(1, reference / boxes), 0 when unanswered or failing; " +
+      "the reference is " +
+      (results.referenceFile.empty() ? std::string("the fewest boxes of any valid submission here")
+                                     : "<code>" + Html(results.referenceFile) + "</code>") +
+      ". Click a header to sort.</p>\n";
+
+  out +=
+      "<table id=\"ranking\">\n<thead><tr><th data-type=\"num\">rank</th><th>file</th>"
+      "<th>contestant</th><th>verdict</th>";
+  for (size_t i = 1; i <= results.testCount; ++i) {
+    out += "<th data-type=\"num\">" + std::to_string(i) + "</th>";
+  }
+  out += "<th data-type=\"num\">total</th><th>failure</th></tr></thead>\n<tbody>\n";
+  for (const Row& row : results.rows) {
+    const bool failing = row.kind != RowKind::kOk;
+    out += failing ? "<tr class=\"failing\">" : "<tr>";
+    out += TableCell(std::to_string(row.rank), std::to_string(row.rank), "num");
+    out += TableCell(row.file, Html(row.file));
+    out += TableCell(row.contestant, Html(row.contestant));
+    out += TableCell(row.verdict, Html(row.verdict));
+    for (size_t i = 0; i < results.testCount; ++i) {
+      const std::optional<int64_t> boxes = i < row.boxes.size() ? row.boxes[i] : std::nullopt;
+      out += TableCell(CountText(boxes),
+                       boxes ? std::to_string(*boxes) + "<span class=\"score\">" +
+                                   ShortScore(row.scores[i]) + "</span>"
+                             : std::string(),
+                       "num");
+    }
+    out += TableCell(FormatScore(row.total), ShortScore(row.total), "num");
+    std::string failure = Html(row.failure);
+    if (!row.view.empty()) {
+      const fs::path page = fs::absolute(row.view, error).lexically_relative(folder);
+      failure += " <a class=\"view\" href=\"" + Html(page.generic_string()) + "\">view</a>";
+    }
+    out += TableCell(row.failure, failure, "failure");
+    out += "</tr>\n";
+  }
+  out += "</tbody>\n<tfoot><tr><td></td><td colspan=\"3\">reference boxes</td>";
+  for (const auto& count : results.reference)
+    out += "<td class=\"num\">" + CountText(count) + "</td>";
+  out += "<td></td><td></td></tr></tfoot>\n</table>\n</body>\n</html>\n";
+  return out;
+}
+
+std::string TextTable(const Results& results) {
+  std::vector<std::vector<std::string>> cells;
+  std::vector<std::string> header = {"rank", "file", "contestant", "verdict"};
+  for (size_t i = 1; i <= results.testCount; ++i) header.push_back("test " + std::to_string(i));
+  header.emplace_back("total");
+  header.emplace_back("failure");
+  cells.push_back(header);
+  for (const Row& row : results.rows) {
+    std::vector<std::string> line = {std::to_string(row.rank), row.file, row.contestant,
+                                     row.verdict};
+    for (size_t i = 0; i < results.testCount; ++i) {
+      const std::optional<int64_t> boxes = i < row.boxes.size() ? row.boxes[i] : std::nullopt;
+      line.push_back(boxes ? std::to_string(*boxes) + " (" + ShortScore(row.scores[i]) + ")"
+                           : std::string("-"));
+    }
+    line.push_back(ShortScore(row.total));
+    line.push_back(row.failure);
+    cells.push_back(std::move(line));
+  }
+  std::vector<size_t> width(header.size(), 0);
+  for (const auto& line : cells) {
+    for (size_t c = 0; c < line.size(); ++c) width[c] = std::max(width[c], line[c].size());
+  }
+  std::string out;
+  for (const auto& line : cells) {
+    std::string text;
+    for (size_t c = 0; c < line.size(); ++c) {
+      if (c > 0) text += "  ";
+      text += line[c];
+      if (c + 1 < line.size()) text.append(width[c] - line[c].size(), ' ');
+    }
+    while (text.ends_with(' ')) text.pop_back();
+    out += text + "\n";
+  }
+  out += "reference boxes:";
+  for (const auto& count : results.reference) out += " " + (count ? std::to_string(*count) : "-");
+  out += results.referenceFile.empty() ? " (the fewest of this batch)\n"
+                                       : " (from " + results.referenceFile + ")\n";
+  return out;
+}
+
+std::string WriteTextFile(const std::string& path, const std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return "cannot create \"" + path + "\": " + std::strerror(errno);
+  const bool written =
+      std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+  const int writeErrno = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) {
+    return "cannot write \"" + path + "\": " + std::strerror(written ? errno : writeErrno);
+  }
+  return {};
+}

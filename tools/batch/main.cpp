@@ -1,0 +1,208 @@
+// vzm-batch: every submission of a contest evaluated against one input, in parallel, then
+// scored and ranked into a table (plain text, CSV, JSON, HTML). See --help.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "batch/batch.h"
+#include "batch/writers.h"
+#include "run/evaluate.h"
+#include "run/report.h"
+#include "verdict/shown.h"
+
+namespace {
+
+constexpr const char* kFooter =
+    R"(Each submission is evaluated exactly as `Vzm38Terasovje eval INPUT SUBMISSION report`
+would evaluate it, in this process, by --jobs workers sharing the input's test cases.
+
+A folder argument stands for the regular files directly inside it, in name order.
+
+Reports (--reports DIR): DIR/NAME.report.txt, NAME being the submission's file name; the
+second, third, ... submission with a file name already used (in command-line order) gets
+NAME~2, NAME~3, ... (skipping a name that another submission's own file name takes). View
+pages (--views DIR) are named the same way, NAME.html.
+
+Scores: a test case scores min(1, reference / boxes), where boxes is the submission's fewest
+boxes among its entries for that test case and reference the --reference file's fewest (it
+must be valid), or, without it or where it leaves the test case unanswered, the fewest of any
+valid submission of this batch. An unanswered test case, and every test case of a failing
+submission, scores 0. The total is the sum; rows are ranked by total, best first, then by file.
+
+Without --csv, --json or --html the table is printed on standard output.
+
+Exit codes: 0 when every submission has its row, whatever the verdicts; 1 when some output
+file could not be written (said on standard error; the rest is written); 2 on a usage error,
+an input file that fails its check, or a reference that is not valid.)";
+
+void Fail(const std::string& line) {
+  std::fprintf(stderr, "vzm-batch: %s\n", line.c_str());
+}
+
+std::string DurationText(double seconds) {
+  const auto whole = static_cast<int64_t>(seconds + 0.5);
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(whole / 60),
+                static_cast<long long>(whole % 60));
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{
+      "Evaluates every submission of a contest against one input file, in parallel, "
+      "and ranks them.",
+      "vzm-batch"};
+  std::string input;
+  std::vector<std::string> arguments;
+  std::string referencePath;
+  size_t jobs = std::max(1U, std::thread::hardware_concurrency());
+  std::string reportsDir;
+  std::string csvPath;
+  std::string jsonPath;
+  std::string htmlPath;
+  app.add_option("INPUT", input, "the task's input file")->required();
+  app.add_option("SUBMISSION_OR_FOLDER", arguments, "submissions, or folders of them")->required();
+  app.add_option("--reference", referencePath,
+                 "a valid submission whose box counts are the reference (the jury's best)");
+  app.add_option("--jobs", jobs, "worker threads (default: the number of cores)")
+      ->check(CLI::Range(1, 1024));
+  app.add_option("--reports", reportsDir, "write each submission's report into this folder");
+  app.add_option("--csv", csvPath, "write the table as CSV (RFC 4180) to this file");
+  app.add_option("--json", jsonPath, "write the table as JSON to this file");
+  app.add_option("--html", htmlPath, "write the table as one HTML page to this file");
+  app.footer(kFooter);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return 0;
+  } catch (const CLI::ParseError& error) {
+    Fail(std::string(error.what()) + " (see vzm-batch --help)");
+    return 2;
+  }
+
+  // The input: read and checked once, shared by every worker.
+  if (const int fd = open(input.c_str(), O_RDONLY | O_CLOEXEC); fd < 0) {
+    Fail("cannot open the input file \"" + ShownName(input) + "\": " + std::strerror(errno));
+    return 2;
+  } else {
+    close(fd);
+  }
+  std::vector<TestCase> testCases;
+  Evaluation loaded;
+  if (!LoadTask(input.c_str(), testCases, loaded, ShownOptions())) {
+    Fail("the input file \"" + ShownName(input) + "\" fails its check: " + ShownFirstLine(loaded));
+    return 2;
+  }
+
+  // Reports must be the evaluator's bytes, so their quoted lines are not cut.
+  const EvalOptions options = reportsDir.empty() ? ShownOptions() : EvalOptions{};
+
+  Row reference;
+  if (!referencePath.empty()) {
+    reference = EvaluateRow(testCases, referencePath, options);
+    if (reference.kind != RowKind::kOk) {
+      Fail("the reference \"" + reference.file + "\" is not valid: " + reference.failure);
+      return 2;
+    }
+  }
+
+  for (const std::string& folder : {reportsDir}) {
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::is_directory(folder) &&
+        !std::filesystem::create_directories(folder, error)) {
+      Fail("cannot create the folder \"" + ShownName(folder) + "\": " + error.message());
+      return 2;
+    }
+  }
+
+  const std::vector<std::string> paths = ExpandSubmissions(arguments);
+  const std::vector<std::string> names = OutputNames(paths);
+
+  auto use = [&](size_t index, const Evaluation& evaluation, Row& row) {
+    if (!reportsDir.empty()) {
+      const std::string path =
+          (std::filesystem::path(reportsDir) / (names[index] + ".report.txt")).string();
+      ReportFile report;
+      if (CreateReport(report, path.c_str(), {input.c_str(), paths[index].c_str()})) {
+        WriteReport(report, evaluation);
+        if (CloseReport(report)) {
+          row.report = ShownName(path);
+        } else {
+          row.errors.push_back(Printable(report.error, report.error.size()));
+        }
+      } else {
+        row.errors.push_back(Printable(report.error, report.error.size()));
+      }
+    }
+  };
+
+  Progress progress;
+  const auto start = std::chrono::steady_clock::now();
+  if (isatty(2)) {
+    progress = [start](size_t done, size_t total) {
+      const double seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0.0;
+      std::string line = std::to_string(done) + " / " + std::to_string(total) + " files";
+      char text[64];
+      std::snprintf(text, sizeof text, ", %.1f files/s", rate);
+      line += text;
+      if (done < total && rate > 0) {
+        line += ", " + DurationText(static_cast<double>(total - done) / rate) + " left";
+      }
+      if (done == total) line += ", " + DurationText(seconds) + " in all";
+      std::fprintf(stderr, "\r\033[K%s%s", line.c_str(), done == total ? "\n" : "");
+      std::fflush(stderr);
+    };
+  }
+
+  Results results;
+  results.input = ShownName(input);
+  results.testCount = testCases.size();
+  results.rows = EvaluateAll(testCases, paths, options, jobs, use, progress);
+  const auto batchBest = BatchReference(results.rows, testCases.size());
+  if (referencePath.empty()) {
+    results.reference = batchBest;
+  } else {
+    results.referenceFile = reference.file;
+    results.reference = Completed(reference.boxes, batchBest);
+  }
+  ScoreAndRank(results.rows, results.reference);
+
+  std::vector<std::string> errors;
+  for (const Row& row : results.rows) {
+    errors.insert(errors.end(), row.errors.begin(), row.errors.end());
+  }
+  auto write = [&](const std::string& path, const std::string& text) {
+    if (path.empty()) return;
+    if (std::string error = WriteTextFile(path, text); !error.empty()) {
+      errors.push_back(Printable(error, error.size()));
+    }
+  };
+  write(csvPath, csvPath.empty() ? "" : CsvText(results));
+  write(jsonPath, jsonPath.empty() ? "" : JsonText(results));
+  if (!htmlPath.empty()) {
+    write(htmlPath, HtmlPage(results, std::filesystem::path(htmlPath).parent_path().string()));
+  }
+  if (csvPath.empty() && jsonPath.empty() && htmlPath.empty()) {
+    const std::string table = TextTable(results);
+    std::fwrite(table.data(), 1, table.size(), stdout);
+    if (std::fflush(stdout) != 0) errors.emplace_back("cannot write the table on standard output");
+  }
+  for (const std::string& error : errors) Fail(error);
+  return errors.empty() ? 0 : 1;
+}
