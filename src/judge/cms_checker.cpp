@@ -1,0 +1,110 @@
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "judge/adapters.h"
+#include "judge/judging.h"
+#include "verdict/score.h"
+#include "verdict/shown.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: vzm-cms-checker input correct_output contestant_output\n"
+    "\n"
+    "Checker of CMS (output-only task, comparator) for the task Terasovje; upload it as the\n"
+    "task's manager named \"checker\". correct_output is the jury's reference submission for\n"
+    "input, or empty.\n"
+    "\n"
+    "Standard output: the outcome in [0, 1], per test case min(1, reference / boxes) with the\n"
+    "fewest boxes of the submission's entries (0 when unanswered, 1 without a reference),\n"
+    "averaged over the input's test cases; 0.0 when the submission fails a check.\n"
+    "Standard error: the contestant's message (one line), then ADMIN_MESSAGE lines.\n"
+    "Exit 0 after every judging; 1 when input or correct_output fails a check or the evaluator\n"
+    "itself fails (the reason on standard error); 2 on a usage error.\n";
+
+constexpr const char* kProgram = "vzm-cms-checker";
+
+// The success text as one line: its lines joined by "; ".
+std::string OneLine(const std::string& text) {
+  std::string line;
+  for (char c : text) {
+    if (c == '\n') {
+      line += "; ";
+    } else {
+      line += c;
+    }
+  }
+  if (line.ends_with("; ")) line.resize(line.size() - 2);
+  return line;
+}
+
+int Check(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
+  if (argc != 4) {
+    std::fprintf(stderr, "%s: expected input correct_output contestant_output (see --help)\n",
+                 kProgram);
+    return 2;
+  }
+
+  Jury jury;
+  std::string fault;
+  if (!LoadJury(argv[1], argv[2], jury, fault)) {
+    std::fputs(fault.c_str(), stderr);
+    return 1;
+  }
+
+  // A file that cannot be opened reads as a file without lines, as the evaluator reads it.
+  const int fd = open(argv[3], O_RDONLY | O_CLOEXEC);
+  const int openError = fd < 0 ? errno : 0;
+  LineReader submission;
+  AttachLineReader(submission, fd);
+  const Judgement judgement = JudgeSubmission(jury, submission, kShownBytes);
+  std::string outcome, message;
+  switch (judgement.outcome) {
+    case Outcome::kAccepted:
+      outcome = FormatScore(judgement.score);
+      message = OneLine(judgement.message);
+      break;
+    case Outcome::kRejected:
+      outcome = "0.0";
+      message = judgement.message.substr(0, judgement.message.find('\n'));
+      break;
+    case Outcome::kJuryFault:
+      std::fputs(judgement.message.c_str(), stderr);
+      return 1;
+  }
+  message += "\n";
+  if (fd < 0) {
+    message += "ADMIN_MESSAGE: the contestant's file cannot be opened: ";
+    message += Printable(std::strerror(openError));
+    message += "\n";
+  }
+  outcome += "\n";
+  if (std::fputs(outcome.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "%s: cannot write the outcome\n", kProgram);
+    return 1;
+  }
+  std::fputs(message.c_str(), stderr);
+  return 0;
+}
+
+}  // namespace
+
+int CmsCheckerMain(int argc, char** argv) {
+  try {
+    return Check(argc, argv);
+  } catch (const std::exception& error) {  // memory ran out while a message was being built
+    std::fprintf(stderr, "%s: %s\n", kProgram, error.what());
+    return 1;
+  }
+}

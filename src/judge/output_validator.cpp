@@ -1,0 +1,124 @@
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "judge/adapters.h"
+#include "judge/judging.h"
+#include "verdict/score.h"
+#include "verdict/shown.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: vzm-output-validator input_file answer_file feedback_dir [--score-multiplier] "
+    "< submission\n"
+    "\n"
+    "Output validator of the problem package format (DOMjudge, Kattis, BAPCtools) for the\n"
+    "task Terasovje. The submission comes on standard input; answer_file is the jury's\n"
+    "reference submission for input_file, or empty.\n"
+    "\n"
+    "Exit 42: accepted; judgemessage.txt and teammessage.txt list every entry's box count,\n"
+    "  score.txt holds the score in [0, 1]: per test case min(1, reference / boxes) with the\n"
+    "  fewest boxes of the submission's entries (0 when unanswered, 1 without a reference),\n"
+    "  averaged over the input's test cases.\n"
+    "Exit 43: the submission fails a check; both messages hold the failure line.\n"
+    "Exit 1: judge error (input or answer file fails a check, the evaluator failed, bad\n"
+    "  arguments); judgemessage.txt says why.\n"
+    "\n"
+    "  --score-multiplier  write the score to score_multiplier.txt instead of score.txt\n";
+
+constexpr const char* kProgram = "vzm-output-validator";
+
+// Writes `text` as the file `name` in the feedback folder. False, with one line on standard
+// error, when it cannot be written whole.
+bool WriteFeedback(const std::string& folder, const char* name, std::string_view text) {
+  const std::string path = folder + name;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  bool written = file != nullptr;
+  if (written) {
+    written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    written = std::fclose(file) == 0 && written;
+  }
+  if (!written) {
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", kProgram, Printable(path).c_str(),
+                 std::strerror(errno));
+  }
+  return written;
+}
+
+int Validate(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
+  if (argc < 4) {
+    std::fprintf(stderr,
+                 "%s: expected input_file answer_file feedback_dir [--score-multiplier] "
+                 "< submission (see --help)\n",
+                 kProgram);
+    return 1;
+  }
+  std::string folder = argv[3];
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+
+  bool multiplier = false;
+  for (int i = 4; i < argc; ++i) {
+    const std::string_view flag = argv[i];
+    if (flag.empty()) continue;
+    if (flag == "--score-multiplier") {
+      multiplier = true;
+      continue;
+    }
+    const std::string message = "judge error: unknown flag \"" + Printable(flag) + "\" (" +
+                                kProgram + " takes only --score-multiplier)\n";
+    WriteFeedback(folder, "judgemessage.txt", message);
+    return 1;
+  }
+
+  Jury jury;
+  std::string fault;
+  if (!LoadJury(argv[1], argv[2], jury, fault)) {
+    WriteFeedback(folder, "judgemessage.txt", fault);
+    return 1;
+  }
+
+  LineReader submission;
+  AttachLineReader(submission, STDIN_FILENO);
+  const Judgement judgement = JudgeSubmission(jury, submission);
+  switch (judgement.outcome) {
+    case Outcome::kAccepted: {
+      const bool written = WriteFeedback(folder, "judgemessage.txt", judgement.message) &&
+                           WriteFeedback(folder, "teammessage.txt", judgement.message) &&
+                           WriteFeedback(folder, multiplier ? "score_multiplier.txt" : "score.txt",
+                                         FormatScore(judgement.score));
+      return written ? 42 : 1;
+    }
+    case Outcome::kRejected: {
+      const bool written = WriteFeedback(folder, "judgemessage.txt", judgement.message) &&
+                           WriteFeedback(folder, "teammessage.txt", judgement.message);
+      return written ? 43 : 1;
+    }
+    case Outcome::kJuryFault:
+      WriteFeedback(folder, "judgemessage.txt", judgement.message);
+      return 1;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int OutputValidatorMain(int argc, char** argv) {
+  try {
+    return Validate(argc, argv);
+  } catch (const std::exception& error) {  // memory ran out while a message was being built
+    std::fprintf(stderr, "%s: %s\n", kProgram, error.what());
+    return 1;
+  }
+}

@@ -1,0 +1,5 @@
+#include "judge/adapters.h"
+
+int main(int argc, char** argv) {
+  return OutputValidatorMain(argc, argv);
+}
