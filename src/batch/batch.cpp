@@ -87,7 +87,7 @@ std::vector<std::string> OutputNames(const std::vector<std::string>& paths) {
 }
 
 std::string ContestantNumber(int fd) {
-  char bytes[kShownBytes + 2];
+  char bytes[kContestantBytes + 2];
   size_t got = 0;
   while (got < sizeof bytes) {
     const ssize_t n = pread(fd, bytes + got, sizeof bytes - got, static_cast<off_t>(got));
@@ -101,7 +101,7 @@ std::string ContestantNumber(int fd) {
     line = line.substr(0, feed);
     if (line.ends_with('\r')) line.remove_suffix(1);
   }
-  return Printable(line);
+  return Printable(line, kContestantBytes);
 }
 
 namespace {

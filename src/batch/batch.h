@@ -59,8 +59,11 @@ std::vector<std::string> ExpandSubmissions(const std::vector<std::string>& argum
 // skipping any that another path's own file name takes.
 std::vector<std::string> OutputNames(const std::vector<std::string>& paths);
 
+// Bytes of line 1 shown as the contestant number (a valid one has 6).
+inline constexpr size_t kContestantBytes = 40;
+
 // Line 1 of the file behind `fd` as written (without its line end), Printable, cut at
-// kShownBytes with kCutMark. Reads at most kShownBytes + 2 bytes from offset 0.
+// kContestantBytes with kCutMark. Reads at most kContestantBytes + 2 bytes from offset 0.
 std::string ContestantNumber(int fd);
 
 // Evaluates one submission into a row (no scores yet). `use` sees the evaluation before it is

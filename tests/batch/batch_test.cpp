@@ -79,9 +79,10 @@ TEST_F(Folder, ContestantNumberIsTheFirstLineShown) {
       {std::string("1\0002", 3) + "\n", "1\\x002"},
       {"", ""},
       {"no line end", "no line end"},
-      {std::string(300, '7') + "\r\n", std::string(300, '7')},
-      {std::string(301, '7') + "\n", std::string(300, '7') + " [...]"},
-      {std::string(5000, '7'), std::string(300, '7') + " [...]"},
+      {std::string(40, '7') + "\r\n", std::string(40, '7')},
+      {std::string(41, '7') + "\n", std::string(40, '7') + " [...]"},
+      {std::string(40, '7') + "\r", std::string(40, '7') + " [...]"},
+      {std::string(5000, '7'), std::string(40, '7') + " [...]"},
   };
   for (const Case& c : cases) {
     const int fd = open(Write("s.txt", c.bytes).c_str(), O_RDONLY);
