@@ -97,7 +97,7 @@ th[aria-sort=descending]::after { content: " \25BC"; }
 td.num { text-align: right; white-space: nowrap; }
 td .score { display: block; color: #666; font-size: 85%; }
 tr.failing { background: #fdecea; }
-td.failure { font-family: monospace; word-break: break-all; max-width: 60em; }
+td.failure { font-family: monospace; overflow-wrap: anywhere; max-width: 60em; }
 tfoot td { background: #f6f6f6; }
 </style>
 <script>
