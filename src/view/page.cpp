@@ -1,0 +1,169 @@
+#include "view/page.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "run/fail.h"
+#include "verdict/shown.h"
+#include "view/picture.h"
+
+namespace {
+
+constexpr WindowLimits kPageLimits = {kWholeCells, kWholeLayers, kWindowColumns, kWindowLayers};
+
+constexpr std::string_view kStyle = R"(
+body{font:15px/1.45 system-ui,sans-serif;margin:1.2em 2em;color:#222;background:#fff}
+h1{font-size:1.3em;margin:0 0 .6em}h2{font-size:1.1em;margin:1.2em 0 .4em}
+pre{background:#f5f5f5;border:1px solid #ddd;padding:.5em .7em;white-space:pre-wrap;
+word-break:break-all;margin:.3em 0}
+.what{border-left:5px solid #e8003d;padding:.3em .7em;background:#fff5f7;max-width:60em}
+.legend span{display:inline-block;margin-right:1.4em}
+.legend i{display:inline-block;width:1em;height:1em;border:1px solid #999;vertical-align:-.15em;
+margin-right:.35em}
+.views{display:flex;flex-wrap:wrap;gap:1.5em;align-items:flex-start}
+.slices{display:flex;flex-wrap:wrap;gap:1em;align-items:flex-start}
+figure{margin:0}figcaption{font-weight:600;font-size:.9em}
+svg text{user-select:none}
+)";
+
+constexpr std::string_view kScript = R"(<script>
+(function(){var c=document.getElementById('controls');if(!c)return;c.hidden=false;
+var one=document.getElementById('one'),r=document.getElementById('layer'),
+o=document.getElementById('layer-z'),f=document.querySelectorAll('figure.layer');
+function show(){o.textContent='z = '+r.value;r.disabled=!one.checked;
+for(var i=0;i<f.length;i++)f[i].hidden=one.checked&&f[i].dataset.z!==r.value;}
+one.onchange=show;r.oninput=show;show();})();
+</script>
+)";
+
+// The report's lines after the first, as the evaluator writes them, up to kShownResultLines;
+// `more` counts the lines left out.
+std::vector<std::string> ReportTail(const Evaluation& evaluation, int64_t& more) {
+  std::vector<std::string> lines(1);
+  more = 0;
+  auto put = [&](std::string_view bytes) {
+    for (char c : bytes) {
+      if (c == '\n') {
+        if (static_cast<int64_t>(lines.size()) <= kShownResultLines) {
+          lines.emplace_back();
+        } else {
+          ++more;
+        }
+      } else if (static_cast<int64_t>(lines.size()) <= kShownResultLines) {
+        // The first line is shown from ShownFirstLine; keep only a little of it here.
+        if (lines.size() > 1 || lines.back().size() < 8) lines.back() += c;
+      }
+    }
+  };
+  switch (evaluation.verdict) {
+    case Verdict::kOk:
+      SuccessForm(evaluation.results, put);
+      break;
+    case Verdict::kFailed:
+      FailureForm(*evaluation.failure, put);
+      break;
+    case Verdict::kUnexpected:
+      UnexpectedForm(put);
+      break;
+  }
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();  // after the last line feed
+  if (!lines.empty()) lines.erase(lines.begin());
+  return lines;
+}
+
+std::string Paragraph(std::string_view id, const std::string& text) {
+  return "<p id=\"" + std::string(id) + "\">" + Escaped(text) + "</p>\n";
+}
+
+}  // namespace
+
+EvalOptions PageOptions(int32_t entry) {
+  EvalOptions options = ShownOptions();
+  if (entry <= 0) {
+    options.keepEntry = 1;
+    options.keepFailedEntry = true;
+  } else {
+    options.keepEntry = entry;
+  }
+  return options;
+}
+
+std::string RenderPage(const std::vector<TestCase>& testCases, const Evaluation& evaluation,
+                       const PageSource& source) {
+  // The default choice draws the failing entry, or the first when the run passed; a failure
+  // outside any entry leaves nothing to draw.
+  const bool outside = evaluation.verdict != Verdict::kOk && evaluation.stage != Stage::kEntry;
+  Scene scene;
+  if (!(source.entry == 0 && outside) &&
+      (source.entry == 0 || evaluation.grid.entry == source.entry)) {
+    scene = MakeScene(testCases, evaluation, kPageLimits);
+  }
+
+  std::string page;
+  page.reserve(1 << 16);
+  page += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+  page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+  page += "<title>" + Escaped("Verdict: " + source.submissionName) + "</title>\n<style>";
+  page += kStyle;
+  page += "</style>\n</head>\n<body>\n";
+  page += "<h1>" + Escaped("Verdict of " + source.submissionName + " on " + source.inputName) +
+          "</h1>\n";
+
+  // The report.
+  int64_t more = 0;
+  const std::vector<std::string> tail = ReportTail(evaluation, more);
+  page += "<pre id=\"report\">" + Escaped(ShownFirstLine(evaluation));
+  for (const std::string& line : tail) page += "\n" + Escaped(Printable(line));
+  if (more > 0) page += "\n" + Escaped("[... " + std::to_string(more) + " more lines]");
+  page += "</pre>\n";
+
+  page += Paragraph("shown", ShownText(evaluation, scene, source.entry));
+  const std::string line = LineText(evaluation, scene);
+  if (!line.empty()) {
+    page += "<p>" + Escaped(line) + "</p>\n<pre id=\"line\">" +
+            Escaped(Printable(evaluation.excerpt)) + "</pre>\n";
+  }
+  if (scene.grid == nullptr) {
+    page += "</body>\n</html>\n";
+    return page;
+  }
+
+  const std::string what = FailureText(scene);
+  if (!what.empty()) page += "<p id=\"what\" class=\"what\">" + Escaped(what) + "</p>\n";
+  page += "<p class=\"legend\"><span><i style=\"background:" + std::string(kFailureColour) +
+          "\"></i>the failure</span><span><i style=\"background:#fff\"></i>air (label 0)</span>"
+          "<span><i style=\"background:#d0d0d0\"></i>row not read</span>"
+          "<span>lines: box borders</span><span>x runs right, y down, z is the layer"
+          "</span></p>\n";
+
+  const Window& win = scene.window;
+  const int32_t wx = win.x1 - win.x0 + 1, wy = win.y1 - win.y0 + 1;
+  page += "<div class=\"views\">\n<section>\n<h2>Layers</h2>\n";
+  if (win.z1 > win.z0) {
+    int32_t first = win.z0 + 1;
+    if (scene.site != nullptr) first = std::clamp(scene.site->z + 1, win.z0 + 1, win.z1 + 1);
+    page +=
+        "<div id=\"controls\" hidden><label><input type=\"checkbox\" id=\"one\"> one layer "
+        "at a time</label> <input type=\"range\" id=\"layer\" min=\"" +
+        std::to_string(win.z0 + 1) + "\" max=\"" + std::to_string(win.z1 + 1) + "\" value=\"" +
+        std::to_string(first) + "\"> <output id=\"layer-z\"></output></div>\n";
+  }
+  const double cellPixels = std::clamp(420.0 / std::max(wx, wy), 7.0, 44.0);
+  page += "<div class=\"slices\">\n";
+  for (int32_t z = 0; z <= win.z1 - win.z0; ++z) {
+    page += "<figure class=\"layer\" data-z=\"" + std::to_string(z + win.z0 + 1) +
+            "\"><figcaption>z = " + std::to_string(z + win.z0 + 1) + "</figcaption>" +
+            SliceSvg(scene, z, cellPixels) + "</figure>\n";
+  }
+  page += "</div>\n</section>\n<section>\n<h2>3D view</h2>\n";
+  if (win.Cells() <= kWholeCells) {
+    page += BoxesSvg(scene, 640) + "\n";
+  } else {
+    page +=
+        "<p>Not drawn: the window has more than " + std::to_string(kWholeCells) + " cells.</p>\n";
+  }
+  page += "</section>\n</div>\n";
+  if (win.z1 > win.z0) page += kScript;
+  page += "</body>\n</html>\n";
+  return page;
+}

@@ -1,0 +1,115 @@
+// vzm-view INPUT SUBMISSION [--entry K] [-o PAGE.html]
+//
+// Evaluates SUBMISSION against INPUT in process and writes the page of the verdict (see
+// view/page.h): by default the failing entry, or the first when the submission is valid;
+// --entry K shows the K-th entry (1-based, in submission order). The page goes to view.html,
+// or to PAGE.html ("-": standard output).
+// Exit codes: 0 once the page is written, whatever the verdict; 2 for a usage error, an input
+// or submission that cannot be opened, an entry past the last one read, or a page that cannot
+// be written (one line on standard error).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "run/evaluate.h"
+#include "view/page.h"
+
+namespace {
+
+// Empty when `path` can be opened for reading as a file, else the reason.
+std::string Unreadable(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  struct stat info {};
+  std::string reason;
+  if (fstat(fd, &info) != 0) {
+    reason = std::strerror(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    reason = "is a directory";
+  }
+  close(fd);
+  return reason;
+}
+
+int Error(const std::string& message) {
+  std::cerr << "vzm-view: " << message << "\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{
+      "Evaluates SUBMISSION against INPUT and writes one self-contained HTML page that "
+      "shows an entry of the submission with the failed check marked."};
+  app.name("vzm-view");
+  std::string input, submission, output = "view.html";
+  int32_t entry = 0;
+  app.add_option("INPUT", input, "the task's input file")->required();
+  app.add_option("SUBMISSION", submission, "the contestant's submission")->required();
+  app.add_option("--entry", entry,
+                 "the entry to show (1-based, in submission order); default: the failing "
+                 "entry, or the first when the submission is valid")
+      ->check(CLI::Range(1, INT32_MAX));
+  app.add_option("-o,--output", output, "the page to write; - for standard output")
+      ->capture_default_str();
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::string message = e.what();
+    for (char& c : message) {
+      if (c == '\n') c = ' ';
+    }
+    return Error(message + " (see --help)");
+  }
+
+  for (const std::string* path : {&input, &submission}) {
+    const std::string reason = Unreadable(*path);
+    if (!reason.empty()) return Error(*path + ": cannot be opened: " + reason);
+  }
+
+  const EvalOptions options = PageOptions(entry);
+  std::vector<TestCase> testCases;
+  Evaluation evaluation;
+  if (LoadTask(input.c_str(), testCases, evaluation, options)) {
+    evaluation = EvaluateSubmission(testCases, submission.c_str(), options);
+  }
+  // An entry asked for that the run never reached (the run read every entry it could before
+  // that: the input and the header were read).
+  const bool entriesRead = evaluation.stage != Stage::kInput &&
+                           evaluation.stage != Stage::kHeader &&
+                           evaluation.verdict != Verdict::kUnexpected;
+  if (entry > 0 && entriesRead && evaluation.grid.entry != entry) {
+    return Error(submission + ": entry " + std::to_string(entry) +
+                 " is past the last entry read (" + std::to_string(evaluation.entries) + ")");
+  }
+
+  const std::string page = RenderPage(testCases, evaluation, PageSource{input, submission, entry});
+  if (output == "-") {
+    if (std::fwrite(page.data(), 1, page.size(), stdout) != page.size() ||
+        std::fflush(stdout) != 0) {
+      return Error("standard output: cannot be written: " + std::string(std::strerror(errno)));
+    }
+    return 0;
+  }
+  std::FILE* file = std::fopen(output.c_str(), "wb");
+  if (file == nullptr) return Error(output + ": cannot be created: " + std::strerror(errno));
+  const bool written = std::fwrite(page.data(), 1, page.size(), file) == page.size();
+  const int savedErrno = errno;
+  if (std::fclose(file) != 0 || !written) {
+    return Error(output + ": cannot be written: " + std::strerror(written ? errno : savedErrno));
+  }
+  return 0;
+}

@@ -1,0 +1,87 @@
+// vzm-output-visualizer input_file answer_file feedback_dir [args] < submission
+//
+// A problem package's output visualizer, called as the judge system calls the output
+// validator: it evaluates the submission on standard input against input_file (answer_file and
+// further arguments are not needed) and writes teamimage.svg and judgeimage.svg (the same
+// picture, see view/image.h) into feedback_dir.
+// Exit codes: 0 once both images are written, whatever the verdict; 2 for a usage error, an
+// input file that cannot be opened, or an image that cannot be written (one line on standard
+// error).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "input/line_reader.h"
+#include "run/evaluate.h"
+#include "view/image.h"
+#include "view/page.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: vzm-output-visualizer input_file answer_file feedback_dir [args] < submission";
+
+int Error(const std::string& message) {
+  std::fprintf(stderr, "vzm-output-visualizer: %s\n", message.c_str());
+  return 2;
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes, std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    error = path + ": cannot be created: " + std::strerror(errno);
+    return false;
+  }
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const int savedErrno = errno;
+  if (std::fclose(file) != 0 || !written) {
+    error = path + ": cannot be written: " + std::strerror(written ? errno : savedErrno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    std::printf("%s\n\n%s\n", kUsage.data(),
+                "Evaluates the submission on standard input against input_file and writes\n"
+                "teamimage.svg and judgeimage.svg (the verdict line and the entry's layers,\n"
+                "the failure marked) into feedback_dir. Exit code 0 whatever the verdict.");
+    return 0;
+  }
+  if (argc < 4) return Error(std::string(kUsage.substr(7)) + " (three arguments needed)");
+  const std::string input = argv[1], feedback = argv[3];
+  const int probe = open(input.c_str(), O_RDONLY | O_CLOEXEC);
+  if (probe < 0) return Error(input + ": cannot be opened: " + std::strerror(errno));
+  close(probe);
+
+  const EvalOptions options = PageOptions(0);
+  std::vector<TestCase> testCases;
+  Evaluation evaluation;
+  if (LoadTask(input.c_str(), testCases, evaluation, options)) {
+    try {
+      LineReader submission;
+      AttachLineReader(submission, dup(STDIN_FILENO));
+      SetQuoteLimit(submission, options.quoteLimit);
+      evaluation = EvaluateSubmission(testCases, submission, options);
+    } catch (...) {  // no memory for the read buffer
+      evaluation = Evaluation{};
+      evaluation.stage = Stage::kHeader;
+      evaluation.verdict = Verdict::kUnexpected;
+    }
+  }
+  const std::string image = RenderImage(testCases, evaluation);
+  std::string error;
+  for (const char* name : {"/teamimage.svg", "/judgeimage.svg"}) {
+    if (!WriteFile(feedback + name, image, error)) return Error(error);
+  }
+  return 0;
+}
