@@ -1,3 +1,5 @@
+#include "judge/cms_checker.h"
+
 #include <fcntl.h>
 
 #include <cerrno>
@@ -6,7 +8,6 @@
 #include <exception>
 #include <string>
 
-#include "judge/adapters.h"
 #include "judge/judging.h"
 #include "verdict/score.h"
 #include "verdict/shown.h"

@@ -1,3 +1,5 @@
+#include "judge/input_validator.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,7 +10,6 @@
 
 #include "input/line_reader.h"
 #include "input/test_case.h"
-#include "judge/adapters.h"
 #include "run/evaluate.h"
 #include "verdict/shown.h"
 

@@ -1,3 +1,5 @@
+#include "judge/output_validator.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -7,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "judge/adapters.h"
 #include "judge/judging.h"
 #include "verdict/score.h"
 #include "verdict/shown.h"

@@ -1,4 +1,4 @@
-#include "judge/adapters.h"
+#include "judge/cms_checker.h"
 
 int main(int argc, char** argv) {
   return CmsCheckerMain(argc, argv);

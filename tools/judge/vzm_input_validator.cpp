@@ -1,4 +1,4 @@
-#include "judge/adapters.h"
+#include "judge/input_validator.h"
 
 int main(int argc, char** argv) {
   return InputValidatorMain(argc, argv);

@@ -1,4 +1,4 @@
-#include "judge/adapters.h"
+#include "judge/output_validator.h"
 
 int main(int argc, char** argv) {
   return OutputValidatorMain(argc, argv);

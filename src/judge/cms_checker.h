@@ -1,0 +1,17 @@
+// vzm-cms-checker: the evaluator as the checker of a CMS output-only task (comparator).
+//
+//   vzm-cms-checker input correct_output contestant_output
+//
+// Evaluates in process (judge/judging.h). On exit 0, the first line of standard output is the
+// outcome (a float in [0, 1]), the first line of standard error the contestant's message, one
+// line of printable ASCII: the success text as one line ("OK; K; t b; ...", cut to about
+// kShownBytes), or the failure line with outcome 0.0. A contestant file that cannot be opened
+// reads as an empty file, as the evaluator reads it, with an ADMIN_MESSAGE line for the staff
+// after the message. Returns the exit code:
+//   0  after every judging of the contestant's file
+//   1  a jury fault (input or correct_output fails a check) or the evaluator's own failure:
+//      the reason on standard error, nothing on standard output (CMS: evaluation failed)
+//   2  a usage error (one line on standard error); 0 after --help (usage on standard output)
+#pragma once
+
+int CmsCheckerMain(int argc, char** argv);
