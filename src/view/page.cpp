@@ -39,19 +39,14 @@ one.onchange=show;r.oninput=show;show();})();
 // The report's lines after the first, as the evaluator writes them, up to kShownResultLines;
 // `more` counts the lines left out.
 std::vector<std::string> ReportTail(const Evaluation& evaluation, int64_t& more) {
-  std::vector<std::string> lines(1);
-  more = 0;
+  std::vector<std::string> lines(1);  // line i is filled while `total` == i
+  int64_t total = 0;                  // lines ended so far
   auto put = [&](std::string_view bytes) {
     for (char c : bytes) {
       if (c == '\n') {
-        if (static_cast<int64_t>(lines.size()) <= kShownResultLines) {
-          lines.emplace_back();
-        } else {
-          ++more;
-        }
-      } else if (static_cast<int64_t>(lines.size()) <= kShownResultLines) {
-        // The first line is shown from ShownFirstLine; keep only a little of it here.
-        if (lines.size() > 1 || lines.back().size() < 8) lines.back() += c;
+        if (++total <= kShownResultLines) lines.emplace_back();
+      } else if (total <= kShownResultLines && (total > 0 || lines[0].size() < 8)) {
+        lines.back() += c;  // the first line is shown from ShownFirstLine: a little is enough
       }
     }
   };
@@ -66,7 +61,8 @@ std::vector<std::string> ReportTail(const Evaluation& evaluation, int64_t& more)
       UnexpectedForm(put);
       break;
   }
-  if (!lines.empty() && lines.back().empty()) lines.pop_back();  // after the last line feed
+  if (static_cast<int64_t>(lines.size()) > total) lines.pop_back();  // after the last line feed
+  more = total - static_cast<int64_t>(lines.size());
   if (!lines.empty()) lines.erase(lines.begin());
   return lines;
 }

@@ -14,22 +14,14 @@ namespace {
 
 // Hues (degrees) and (saturation, lightness) pairs of the palette: no reds or pinks, so that
 // nothing comes near the failure colour. Entry i has hue i % kHues and tone i / kHues.
-constexpr std::array<double, 10> kHueDegrees = {48, 75, 100, 135, 165, 188, 208, 228, 255, 280};
+constexpr std::array<double, 10> kHueDegrees = {48, 72, 95, 125, 155, 180, 200, 220, 240, 262};
 constexpr std::array<std::pair<double, double>, 3> kTones = {
     {{0.80, 0.70}, {0.55, 0.50}, {0.70, 0.84}}};
 constexpr int kHues = static_cast<int>(kHueDegrees.size());
-constexpr int kPaletteSize = kHues * static_cast<int>(kTones.size());
+static_assert(kPaletteSize == kHues * static_cast<int>(kTones.size()));
 
 constexpr std::string_view kUnreadColour = "#d0d0d0";
 constexpr std::string_view kBorderColour = "#1e1e1e";
-
-// Palette entries that could be taken for one another: the same hue, or neighbouring hues of
-// the same tone.
-bool Near(int a, int b) {
-  const int hueA = a % kHues, hueB = b % kHues;
-  if (hueA == hueB) return true;
-  return a / kHues == b / kHues && std::abs(hueA - hueB) == 1;
-}
 
 uint32_t Mix(uint32_t value) {
   value ^= value >> 16;
@@ -171,6 +163,12 @@ std::string RangeRect(const Scene& scene, int32_t x0, int32_t x1, int32_t y0, in
 
 }  // namespace
 
+bool NearColours(int a, int b) {
+  const int hueA = a % kHues, hueB = b % kHues;
+  if (hueA == hueB) return true;
+  return a / kHues == b / kHues && std::abs(hueA - hueB) == 1;
+}
+
 Window ChooseWindow(const EntryGrid& grid, const FailureSite* site, const WindowLimits& limits) {
   Window win;
   const int64_t cells = int64_t{grid.w} * grid.h * grid.d;
@@ -303,7 +301,7 @@ void AssignColours(Scene& scene) {
       for (int k = 0; k < kPaletteSize && chosen < 0; ++k) {
         const int candidate = (preferred + k) % kPaletteSize;
         const bool clash = std::any_of(around.begin(), around.end(), [&](int other) {
-          return strict ? Near(candidate, other) : candidate == other;
+          return strict ? NearColours(candidate, other) : candidate == other;
         });
         if (!clash) chosen = candidate;
       }
@@ -475,6 +473,10 @@ std::string Wire(int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t z0, int
   return d;
 }
 
+// The outline of a face after its first corner (see BoxesSvg): top, right (+x), left (+y).
+constexpr std::array<std::string_view, 3> kFaceShape = {"l2 1-2 1-2-1z", "l-2 1 0-2 2-1z",
+                                                        "l2 1 0-2-2-1z"};
+
 }  // namespace
 
 std::string BoxesSvg(const Scene& scene, double widthPixels) {
@@ -538,12 +540,9 @@ std::string BoxesSvg(const Scene& scene, double widthPixels) {
           if (d.empty())
             used.push_back(static_cast<size_t>(colour) * 3 + static_cast<size_t>(face));
           d += iso.M(corner[0][0], corner[0][1], corner[0][2]);
-          for (int i = 1; i < 4; ++i) {
-            d += "L" + Int(iso.px(corner[i][0], corner[i][1])) + " " +
-                 Int(iso.py(corner[i][0], corner[i][1], corner[i][2]));
-          }
-          d += "Z";
-          // Edges to in-plane neighbours that differ or whose face is not there.
+          d += kFaceShape[static_cast<size_t>(face)];
+          // Edges to in-plane neighbours that differ or whose face is not there. An edge to a
+          // neighbour drawn later (at +u or +v) whose face is there is left to that neighbour.
           const std::array<std::array<int32_t, 3>, 4> step = {{{-u[0], -u[1], -u[2]},
                                                                {u[0], u[1], u[2]},
                                                                {-v[0], -v[1], -v[2]},
@@ -551,11 +550,12 @@ std::string BoxesSvg(const Scene& scene, double widthPixels) {
           const std::array<std::array<int, 2>, 4> side = {{{0, 3}, {1, 2}, {0, 1}, {3, 2}}};
           for (int e = 0; e < 4; ++e) {
             const int32_t nx = x + step[e][0], ny = y + step[e][1], nz = z + step[e][2];
-            if (solid(nx, ny, nz) && key(nx, ny, nz) == k && exposed(nx, ny, nz, face)) continue;
+            const bool later = e == 1 || e == 3;
+            if (exposed(nx, ny, nz, face) && (later || key(nx, ny, nz) == k)) continue;
             const auto& a = corner[side[e][0]];
             const auto& b = corner[side[e][1]];
-            edges += iso.M(a[0], a[1], a[2]) + "L" + Int(iso.px(b[0], b[1])) + " " +
-                     Int(iso.py(b[0], b[1], b[2]));
+            edges += iso.M(a[0], a[1], a[2]) + "l" + Int(iso.px(b[0], b[1]) - iso.px(a[0], a[1])) +
+                     " " + Int(iso.py(b[0], b[1], b[2]) - iso.py(a[0], a[1], a[2]));
           }
         }
       }

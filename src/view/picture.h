@@ -32,6 +32,8 @@
 #include "run/failure_site.h"
 
 inline constexpr std::string_view kFailureColour = "#e8003d";
+// Entries of the label palette.
+inline constexpr int kPaletteSize = 30;
 
 // Cells x0..x1, y0..y1, z0..z1 (0-based, inclusive) of the entry.
 struct Window {
@@ -78,6 +80,9 @@ Scene MakeScene(const std::vector<TestCase>& testCases, const Evaluation& evalua
 // cell when there is none), clipped to the entry.
 Window ChooseWindow(const EntryGrid& grid, const FailureSite* site, const WindowLimits& limits);
 
+// Palette entries that could be taken for one another: the same hue, or neighbouring hues of
+// the same tone.
+bool NearColours(int a, int b);
 // "#rrggbb" of a palette entry, at `shade` (1: as is; less: darker).
 std::string PaletteColour(int index, double shade = 1.0);
 // Gives every label in the scene's window its palette index (see the header comment).
