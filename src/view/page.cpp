@@ -126,11 +126,16 @@ std::string RenderPage(const std::vector<TestCase>& testCases, const Evaluation&
 
   const std::string what = FailureText(scene);
   if (!what.empty()) page += "<p id=\"what\" class=\"what\">" + Escaped(what) + "</p>\n";
-  page += "<p class=\"legend\"><span><i style=\"background:" + std::string(kFailureColour) +
-          "\"></i>the failure</span><span><i style=\"background:#fff\"></i>air (label 0)</span>"
-          "<span><i style=\"background:#d0d0d0\"></i>row not read</span>"
-          "<span>lines: box borders</span><span>x runs right, y down, z is the layer"
-          "</span></p>\n";
+  page += "<p class=\"legend\">";
+  if (scene.site != nullptr) {
+    page +=
+        "<span><i style=\"background:" + std::string(kFailureColour) + "\"></i>the failure</span>";
+  }
+  page +=
+      "<span><i style=\"background:#fff\"></i>air (label 0)</span>"
+      "<span><i style=\"background:#d0d0d0\"></i>row not read</span>"
+      "<span>lines: box borders</span><span>x runs right, y down, z is the layer"
+      "</span></p>\n";
 
   const Window& win = scene.window;
   const int32_t wx = win.x1 - win.x0 + 1, wy = win.y1 - win.y0 + 1;
