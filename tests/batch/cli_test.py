@@ -9,6 +9,7 @@ import csv
 import io
 import json
 import os
+import pty
 import subprocess
 import sys
 import tempfile
@@ -150,6 +151,28 @@ class Batch(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(result.stderr, b"")
         self.assertEqual(result.stdout.decode(), TABLE.replace("FAIL219", FAIL_219))
+
+    def test_progress_only_on_a_terminal(self):
+        leader, follower = pty.openpty()
+        try:
+            result = subprocess.run([BATCH, "input.txt", "S", "--csv", "out.csv"], cwd=self.dir,
+                                    stdout=subprocess.PIPE, stderr=follower, timeout=120)
+            os.close(follower)
+            shown = b""
+            while True:
+                try:
+                    piece = os.read(leader, 4096)
+                except OSError:  # the terminal's other end is closed: all is read
+                    break
+                if not piece:
+                    break
+                shown += piece
+        finally:
+            os.close(leader)
+        self.assertEqual(result.returncode, 0)
+        # The last state of the line: every file done, and the time it took.
+        last = shown.split(b"\r\x1b[K")[-1]
+        self.assertRegex(last.decode(), r"^5 / 5 files, [0-9.]+ files/s, 0:00 in all\r?\n$")
 
     def test_references_and_inputs_that_fail(self):
         bad_input = os.path.join(self.dir, "bad-input.txt")

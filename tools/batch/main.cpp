@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -43,24 +44,23 @@ submission, scores 0. The total is the sum; rows are ranked by total, best first
 Without --csv, --json or --html the table is printed on standard output.
 
 Exit codes: 0 when every submission has its row, whatever the verdicts; 1 when some output
-file could not be written (said on standard error; the rest is written); 2 on a usage error,
-an input file that fails its check, or a reference that is not valid.)";
+file could not be written (said on standard error; the rest is written) or the batch itself
+ran out of memory; 2 on a usage error, an input file that fails its check, or a reference that
+is not valid.)";
 
 void Fail(const std::string& line) {
   std::fprintf(stderr, "vzm-batch: %s\n", line.c_str());
 }
 
 std::string DurationText(double seconds) {
-  const auto whole = static_cast<int64_t>(seconds + 0.5);
+  const int64_t whole = std::llround(seconds);
   char text[32];
   std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(whole / 60),
                 static_cast<long long>(whole % 60));
   return text;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   CLI::App app{
       "Evaluates every submission of a contest against one input file, in parallel, "
       "and ranks them.",
@@ -205,4 +205,15 @@ int main(int argc, char** argv) {
   }
   for (const std::string& error : errors) Fail(error);
   return errors.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& error) {  // memory exhausted outside any one evaluation
+    Fail(std::string("cannot go on: ") + error.what());
+    return 1;
+  }
 }
