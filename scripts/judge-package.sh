@@ -42,6 +42,7 @@ IFS= read -r -d '' build_script <<'BUILD' || true
 set -e
 cd "$(dirname "$0")"
 rm -rf include run
+# shellcheck disable=SC2013  # include names hold no white space
 for name in $(sed -n 's/^#include "\(.*\)"$/\1/p' ./*.cpp ./*.h | sort -u); do
   mkdir -p "include/$(dirname "$name")"
   cp "$(basename "$name")" "include/$name"
@@ -63,6 +64,7 @@ needed() {
     file=${queue[0]}
     queue=("${queue[@]:1}")
     seen+=("$file")
+    # shellcheck disable=SC2013  # include names hold no white space
     for name in $(sed -n 's/^#include "\(.*\)"$/\1/p' "$root/$file"); do
       for dep in "src/$name" "src/${name%.h}.cpp"; do
         if [ -f "$root/$dep" ] && [ -z "${listed[$dep]+set}" ]; then

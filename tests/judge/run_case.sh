@@ -98,6 +98,7 @@ for mode in "${modes[@]}"; do
       >"$tmp/.stdout" 2>"$tmp/.stderr"
     code=$?
   else
+    # shellcheck disable=SC2002  # a pipe is the point
     cat "$stdin_file" | (ulimit -v "$limit"; exec "$binary" "${args[@]}") \
       >"$tmp/.stdout" 2>"$tmp/.stderr"
     code=$?
@@ -119,7 +120,7 @@ for mode in "${modes[@]}"; do
   seen=$(cd "$tmp/feedback" && ls -A)
   wanted=$([ -d "$expected_feedback" ] && cd "$expected_feedback" && ls -A)
   if [ "$seen" != "$wanted" ]; then
-    echo "--- feedback files: [$(echo $seen)], expected [$(echo $wanted)]"
+    echo "--- feedback files: [${seen//$'\n'/ }], expected [${wanted//$'\n'/ }]"
     fail=1
   fi
   for f in $wanted; do
