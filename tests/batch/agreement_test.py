@@ -2,9 +2,10 @@
 """Every report that vzm-batch writes under --reports equals, byte for byte, the report of the
 evaluator binary for the same pair, with one worker and with several: valid submissions,
 submissions failing at each kind of check, duplicate entries, unanswered test cases, hostile
-bytes, an unreadable file, and two folders holding the same file names.
+bytes, an unreadable file, and two folders holding the same file names. Likewise every page
+under --views equals the page of vzm-view for the same pair.
 
-    agreement_test.py VZM_BATCH VZM38TERASOVJE
+    agreement_test.py VZM_BATCH VZM38TERASOVJE VZM_VIEW
 """
 import json
 import os
@@ -14,7 +15,7 @@ import sys
 import tempfile
 import unittest
 
-BATCH = EVALUATOR = None
+BATCH = EVALUATOR = VIEW = None
 
 # Test case 1: 3 x 2, heights 1 2 2 / 0 2 1, sizes 1 1 1 and 1 2 2. Test case 2: 2 x 2 of height
 # 3, one size 2 2 3. Test case 3: 4 x 3 of height 1, unit boxes only.
@@ -86,10 +87,11 @@ class Agreement(unittest.TestCase):
             evaluator_reports = {}
             for jobs in ["1", "3"]:
                 reports = os.path.join(tmp, "reports-" + jobs)
+                views = os.path.join(tmp, "views-" + jobs)
                 result_json = os.path.join(tmp, "out-" + jobs + ".json")
                 result = subprocess.run(
                     [BATCH, input_path, *arguments, "--reports", reports, "--jobs", jobs,
-                     "--json", result_json], capture_output=True, timeout=300)
+                     "--json", result_json, "--views", views], capture_output=True, timeout=300)
                 self.assertEqual(result.returncode, 0, result.stderr)
                 with open(result_json) as f:
                     rows = json.load(f)["rows"]
@@ -97,6 +99,8 @@ class Agreement(unittest.TestCase):
                 self.assertEqual(len(rows), total)
                 self.assertEqual(len(os.listdir(reports)), total)
                 self.assertEqual(len({row["report"] for row in rows}), total)
+                failing = [row for row in rows if row["verdict"].isdigit()]
+                self.assertEqual(len(os.listdir(views)), len(failing))
                 for row in rows:
                     path = row["file"]
                     with self.subTest(jobs=jobs, file=os.path.relpath(path, tmp)):
@@ -119,9 +123,20 @@ class Agreement(unittest.TestCase):
                         else:
                             self.assertTrue(verdict.startswith(
                                 b"Napaka [Vzm38Terasovje:" + row["verdict"].encode() + b"]"))
+                        # A page for each submission that fails a check, none for the others.
+                        if not row["verdict"].isdigit():
+                            self.assertIsNone(row["view"])
+                            continue
+                        self.assertEqual(row["view"], os.path.join(views, name + ".html"))
+                        page = os.path.join(tmp, "vzm-view.html")
+                        subprocess.run([VIEW, input_path, path, "-o", page], check=True,
+                                       timeout=60)
+                        with open(row["view"], "rb") as got, open(page, "rb") as expected:
+                            self.assertEqual(got.read(), expected.read())
 
 
 if __name__ == "__main__":
     BATCH = os.path.abspath(sys.argv.pop(1))
     EVALUATOR = os.path.abspath(sys.argv.pop(1))
+    VIEW = os.path.abspath(sys.argv.pop(1))
     unittest.main()

@@ -1,6 +1,6 @@
 // The batch's HTML page in headless Chromium: every row is there with its failure line, a click
-// on a header sorts the rows by that column (the order checked in the DOM), and nothing a
-// contestant wrote runs as markup.
+// on a header sorts the rows by that column (the order checked in the DOM), a failing row links
+// to its view page, and nothing a contestant wrote runs as markup.
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const { execFileSync } = require("node:child_process");
@@ -33,8 +33,9 @@ function makePage() {
   for (const [name, text] of Object.entries(SUBMISSIONS)) {
     fs.writeFileSync(path.join(dir, "S", name), text);
   }
+  fs.mkdirSync(path.join(dir, "out"));
   execFileSync(process.env.VZM_BATCH, ["input.txt", "S", "S/missing.txt", "--html",
-    "page.html", "--json", "out.json"], { cwd: dir });
+    "out/page.html", "--json", "out.json", "--views", "V"], { cwd: dir });
   const rows = JSON.parse(fs.readFileSync(path.join(dir, "out.json"), "utf8")).rows;
   return { dir, rows };
 }
@@ -50,7 +51,7 @@ test("the ranking page sorts by a click on any header", async () => {
   });
   try {
     const page = await browser.newPage();
-    await page.goto("file://" + path.join(dir, "page.html"), { waitUntil: "load" });
+    await page.goto("file://" + path.join(dir, "out", "page.html"), { waitUntil: "load" });
     const table = () => page.$$eval("#ranking tbody tr", (trs) => trs.map((tr) => ({
       failing: tr.classList.contains("failing"),
       cells: Array.from(tr.cells, (td) => td.textContent),
@@ -67,12 +68,20 @@ test("the ranking page sorts by a click on any header", async () => {
       assert.equal(r.cells[2], row.contestant);
       assert.equal(r.cells[3], row.verdict);
       assert.equal(r.failing, row.verdict !== "OK", row.file);
-      assert.equal(r.cells[r.cells.length - 1], row.failure ?? "");
+      assert.equal(r.cells[r.cells.length - 1], (row.failure ?? "") + (row.view ? " view" : ""));
       row.boxes.forEach((boxes, i) => assert.equal(r.cells[4 + i],
         boxes === null ? "" : String(boxes) + row.scores[i].toFixed(3)));
     }
     assert.ok(rows.filter((r) => r.verdict !== "OK").length >= 4);
     assert.equal(await page.evaluate(() => window.injected), undefined);
+
+    // Each row that failed a check links to its page (relative to the table's folder).
+    const links = await page.$$eval("#ranking tbody tr", (trs) => trs.map((tr) => {
+      const a = tr.querySelector("a.view");
+      return a ? a.href : null;
+    }));
+    assert.deepEqual(links, rows.map((r) => (/^[0-9]+$/.test(r.verdict)
+      ? "file://" + encodeURI(path.join(dir, r.view)).replace(/#/g, "%23") : null)));
 
     const headers = await page.$$eval("#ranking thead th", (ths) => ths.map((th) => th.textContent));
     const click = (name) => page.click(`#ranking thead th:nth-child(${headers.indexOf(name) + 1})`);
@@ -103,6 +112,11 @@ test("the ranking page sorts by a click on any header", async () => {
         return direction * (key(a) - key(b));
       }));
     }
+
+    // The first link opens a view page.
+    await Promise.all([page.waitForNavigation(), page.click("#ranking tbody a.view")]);
+    assert.ok(page.url().startsWith("file://" + path.join(dir, "V") + "/"));
+    assert.ok(await page.$eval("body", (body) => body.textContent.includes("Napaka")));
   } finally {
     await browser.close();
     fs.rmSync(dir, { recursive: true, force: true });

@@ -21,6 +21,7 @@
 #include "run/evaluate.h"
 #include "run/report.h"
 #include "verdict/shown.h"
+#include "view/page.h"
 
 namespace {
 
@@ -32,8 +33,12 @@ A folder argument stands for the regular files directly inside it, in name order
 
 Reports (--reports DIR): DIR/NAME.report.txt, NAME being the submission's file name; the
 second, third, ... submission with a file name already used (in command-line order) gets
-NAME~2, NAME~3, ... (skipping a name that another submission's own file name takes). View
-pages (--views DIR) are named the same way, NAME.html.
+NAME~2, NAME~3, ... (skipping a name that another submission's own file name takes).
+
+View pages (--views DIR): DIR/NAME.html for every submission that fails a check, named by the
+same rule, the page `vzm-view INPUT SUBMISSION` makes (the failing entry drawn), linked from
+its row in the HTML table. Only failing submissions are evaluated a second time, with the
+view's own options.
 
 Scores: a test case scores min(1, reference / boxes), where boxes is the submission's fewest
 boxes among its entries for that test case and reference the --reference file's fewest (it
@@ -73,6 +78,7 @@ int Run(int argc, char** argv) {
   std::string csvPath;
   std::string jsonPath;
   std::string htmlPath;
+  std::string viewsDir;
   app.add_option("INPUT", input, "the task's input file")->required();
   app.add_option("SUBMISSION_OR_FOLDER", arguments, "submissions, or folders of them")->required();
   app.add_option("--reference", referencePath,
@@ -83,6 +89,8 @@ int Run(int argc, char** argv) {
   app.add_option("--csv", csvPath, "write the table as CSV (RFC 4180) to this file");
   app.add_option("--json", jsonPath, "write the table as JSON to this file");
   app.add_option("--html", htmlPath, "write the table as one HTML page to this file");
+  app.add_option("--views", viewsDir,
+                 "write a vzm-view page for each failing submission into this folder");
   app.footer(kFooter);
   try {
     app.parse(argc, argv);
@@ -120,7 +128,7 @@ int Run(int argc, char** argv) {
     }
   }
 
-  for (const std::string& folder : {reportsDir}) {
+  for (const std::string& folder : {reportsDir, viewsDir}) {
     std::error_code error;
     if (!folder.empty() && !std::filesystem::is_directory(folder) &&
         !std::filesystem::create_directories(folder, error)) {
@@ -146,6 +154,21 @@ int Run(int argc, char** argv) {
         }
       } else {
         row.errors.push_back(Printable(report.error, report.error.size()));
+      }
+    }
+    if (!viewsDir.empty() && row.kind == RowKind::kFailed) {
+      // The page is drawn from an evaluation made with the view's own options (the failing
+      // entry's labels kept, quoted lines cut), exactly as vzm-view makes it; only failing
+      // submissions pay for it.
+      const Evaluation shown = EvaluateSubmission(testCases, paths[index].c_str(), PageOptions(0));
+      const std::string path =
+          (std::filesystem::path(viewsDir) / (names[index] + ".html")).string();
+      const std::string error =
+          WriteTextFile(path, RenderPage(testCases, shown, PageSource{input, paths[index], 0}));
+      if (error.empty()) {
+        row.view = ShownName(path);
+      } else {
+        row.errors.push_back(Printable(error, error.size()));
       }
     }
   };
