@@ -57,8 +57,9 @@ std::string Image(const std::vector<TestCase>& testCases, const Evaluation& eval
     const double sliceWidth = (wx + 3.6) * cellPixels + 60, sliceHeight = (wy + 2.2) * cellPixels;
     const int32_t perRow = std::max(1, static_cast<int32_t>(900 / sliceWidth));
     for (int32_t z = 0; z < wz; ++z) {
-      const double left = kMargin + (z % perRow) * sliceWidth;
-      const double top = height + (z / perRow) * (sliceHeight + kLineHeight + 6);
+      const double left = kMargin + static_cast<double>(z % perRow) * sliceWidth;
+      const int32_t row = z / perRow;
+      const double top = height + static_cast<double>(row) * (sliceHeight + kLineHeight + 6);
       slices += "<text x=\"" + std::to_string(static_cast<int>(left)) + "\" y=\"" +
                 std::to_string(static_cast<int>(top + 13)) +
                 "\" font-weight=\"bold\">z = " + std::to_string(z + win.z0 + 1) + "</text>";
@@ -66,7 +67,7 @@ std::string Image(const std::vector<TestCase>& testCases, const Evaluation& eval
       width = std::max(width, left + sliceWidth);
     }
     const int32_t rows = (wz + perRow - 1) / perRow;
-    height += rows * (sliceHeight + kLineHeight + 6) + kMargin;
+    height += static_cast<double>(rows) * (sliceHeight + kLineHeight + 6) + kMargin;
   }
 
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +

@@ -50,6 +50,13 @@ std::string Num(double value) {
   return text;
 }
 
+// Appends the unit-square run of n cells from (x, y): "M{x} {y}h{n}v1h-{n}z".
+void AddRun(std::string& d, int32_t x, int32_t y, int32_t n) {
+  const std::string count = Int(n);
+  d.append("M").append(Int(x)).append(" ").append(Int(y)).append("h").append(count);
+  d.append("v1h-").append(count).append("z");
+}
+
 // Where a range [a, b] of an axis of n cells is placed in a window of `limit` cells: centred
 // when it fits, else from a; clipped to the axis.
 std::pair<int32_t, int32_t> Place(int32_t a, int32_t b, int32_t n, int32_t limit) {
@@ -136,8 +143,7 @@ std::string Runs(const Local& local, Take take) {
       }
       const int32_t start = x;
       while (x < local.wx && take(x, y)) ++x;
-      const std::string n = Int(x - start);
-      d += "M" + Int(start) + " " + Int(y) + "h" + n + "v1h-" + n + "z";
+      AddRun(d, start, y, x - start);
     }
   }
   return d;
@@ -340,9 +346,7 @@ std::string SliceSvg(const Scene& scene, int32_t z, double cellPixels, double le
       const int32_t start = x;
       while (x < local.wx && local.Label(x, y, z) == label) ++x;
       if (label <= 0) continue;
-      const std::string n = Int(x - start);
-      fills[static_cast<size_t>(scene.colour.at(label))] +=
-          "M" + Int(start) + " " + Int(y) + "h" + n + "v1h-" + n + "z";
+      AddRun(fills[static_cast<size_t>(scene.colour.at(label))], start, y, x - start);
     }
   }
   for (int i = 0; i < kPaletteSize; ++i) {
@@ -449,19 +453,22 @@ std::string SliceSvg(const Scene& scene, int32_t z, double cellPixels, double le
 namespace {
 
 // Isometric projection of window-local points: x to the lower right, y to the lower left.
-struct Iso {
-  int32_t px(int32_t x, int32_t y) const { return 2 * (x - y); }
-  int32_t py(int32_t x, int32_t y, int32_t z) const { return x + y - 2 * z; }
-  std::string M(int32_t x, int32_t y, int32_t z) const {
-    return "M" + Int(px(x, y)) + " " + Int(py(x, y, z));
-  }
-};
+int32_t IsoX(int32_t x, int32_t y) {
+  return 2 * (x - y);
+}
+int32_t IsoY(int32_t x, int32_t y, int32_t z) {
+  return x + y - 2 * z;
+}
+std::string IsoMove(int32_t x, int32_t y, int32_t z) {
+  std::string move = "M";
+  move.append(Int(IsoX(x, y))).append(" ").append(Int(IsoY(x, y, z)));
+  return move;
+}
 
 // The twelve edges of the box of corners (x0, y0, z0) and (x1, y1, z1), as path data.
 std::string Wire(int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t z0, int32_t z1) {
-  const Iso iso;
   auto p = [&](int32_t x, int32_t y, int32_t z) {
-    return Int(iso.px(x, y)) + " " + Int(iso.py(x, y, z));
+    return Int(IsoX(x, y)) + " " + Int(IsoY(x, y, z));
   };
   std::string d;
   for (int32_t z : {z0, z1}) {
@@ -481,7 +488,6 @@ constexpr std::array<std::string_view, 3> kFaceShape = {"l2 1-2 1-2-1z", "l-2 1 
 
 std::string BoxesSvg(const Scene& scene, double widthPixels) {
   const Local local(scene);
-  const Iso iso;
   // A cell is drawn when it was read and holds a label, or is a cell of the failure.
   auto solid = [&](int32_t x, int32_t y, int32_t z) {
     if (!local.Inside(x, y, z)) return false;
@@ -506,10 +512,10 @@ std::string BoxesSvg(const Scene& scene, double widthPixels) {
                     Num((maxY - minY) * scale) + "\" viewBox=\"" + Int(minX) + " " + Int(minY) +
                     " " + Int(maxX - minX) + " " + Int(maxY - minY) + "\">";
   // Ground: the window's footprint.
-  svg += "<path fill=\"#f4f4f4\" stroke=\"#bbb\" stroke-width=\"0.08\" d=\"" + iso.M(0, 0, 0) +
-         "L" + Int(iso.px(local.wx, 0)) + " " + Int(iso.py(local.wx, 0, 0)) + "L" +
-         Int(iso.px(local.wx, local.wy)) + " " + Int(iso.py(local.wx, local.wy, 0)) + "L" +
-         Int(iso.px(0, local.wy)) + " " + Int(iso.py(0, local.wy, 0)) + "Z\"/>";
+  svg += "<path fill=\"#f4f4f4\" stroke=\"#bbb\" stroke-width=\"0.08\" d=\"" + IsoMove(0, 0, 0) +
+         "L" + Int(IsoX(local.wx, 0)) + " " + Int(IsoY(local.wx, 0, 0)) + "L" +
+         Int(IsoX(local.wx, local.wy)) + " " + Int(IsoY(local.wx, local.wy, 0)) + "L" +
+         Int(IsoX(0, local.wy)) + " " + Int(IsoY(0, local.wy, 0)) + "Z\"/>";
 
   // Rows back to front (z, then y, each ascending): faces of one row never overlap one another,
   // so within a row they are grouped by colour; a nearer row covers what it hides.
@@ -539,7 +545,7 @@ std::string BoxesSvg(const Scene& scene, double widthPixels) {
           std::string& d = faces[static_cast<size_t>(colour) * 3 + static_cast<size_t>(face)];
           if (d.empty())
             used.push_back(static_cast<size_t>(colour) * 3 + static_cast<size_t>(face));
-          d += iso.M(corner[0][0], corner[0][1], corner[0][2]);
+          d += IsoMove(corner[0][0], corner[0][1], corner[0][2]);
           d += kFaceShape[static_cast<size_t>(face)];
           // Edges to in-plane neighbours that differ or whose face is not there. An edge to a
           // neighbour drawn later (at +u or +v) whose face is there is left to that neighbour.
@@ -554,8 +560,8 @@ std::string BoxesSvg(const Scene& scene, double widthPixels) {
             if (exposed(nx, ny, nz, face) && (later || key(nx, ny, nz) == k)) continue;
             const auto& a = corner[side[e][0]];
             const auto& b = corner[side[e][1]];
-            edges += iso.M(a[0], a[1], a[2]) + "l" + Int(iso.px(b[0], b[1]) - iso.px(a[0], a[1])) +
-                     " " + Int(iso.py(b[0], b[1], b[2]) - iso.py(a[0], a[1], a[2]));
+            edges += IsoMove(a[0], a[1], a[2]) + "l" + Int(IsoX(b[0], b[1]) - IsoX(a[0], a[1])) +
+                     " " + Int(IsoY(b[0], b[1], b[2]) - IsoY(a[0], a[1], a[2]));
           }
         }
       }
@@ -611,9 +617,9 @@ std::string BoxesSvg(const Scene& scene, double widthPixels) {
   }
   // Axis names at the far ends of the ground's edges.
   svg += "<g font-size=\"1.6\" fill=\"#555\" font-family=\"sans-serif\"><text x=\"" +
-         Int(iso.px(local.wx, 0) + 1) + "\" y=\"" + Int(iso.py(local.wx, 0, 0) + 1) +
-         "\">x</text><text x=\"" + Int(iso.px(0, local.wy) - 2) + "\" y=\"" +
-         Int(iso.py(0, local.wy, 0) + 1) + "\" text-anchor=\"end\">y</text></g></svg>";
+         Int(IsoX(local.wx, 0) + 1) + "\" y=\"" + Int(IsoY(local.wx, 0, 0) + 1) +
+         "\">x</text><text x=\"" + Int(IsoX(0, local.wy) - 2) + "\" y=\"" +
+         Int(IsoY(0, local.wy, 0) + 1) + "\" text-anchor=\"end\">y</text></g></svg>";
   return svg;
 }
 

@@ -47,7 +47,9 @@ int Error(const std::string& message) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int Main(int argc, char** argv) {
   CLI::App app{
       "Evaluates SUBMISSION against INPUT and writes one self-contained HTML page that "
       "shows an entry of the submission with the failed check marked."};
@@ -112,4 +114,15 @@ int main(int argc, char** argv) {
     return Error(output + ": cannot be written: " + std::strerror(written ? errno : savedErrno));
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (...) {  // memory ran out
+    std::fputs("vzm-view: out of memory\n", stderr);
+    return 2;
+  }
 }
