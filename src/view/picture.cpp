@@ -647,6 +647,7 @@ std::string FailureText(const Scene& scene) {
            Int(s.y1 + 1) + ", " + Int(s.z0 + 1) + ".." + Int(s.z1 + 1) + "]";
   };
   const std::string row = "the label line of z = " + Int(s.z + 1) + ", y = " + Int(s.y + 1);
+  const std::string lineStart = "T" + row.substr(1);  // at the start of a sentence
   const std::string column =
       "v[" + Int(s.x) + ", " + Int(s.y) + "] = " + Int(s.height) + " (index from 0)";
   switch (s.kind) {
@@ -666,15 +667,15 @@ std::string FailureText(const Scene& scene) {
         case 178:
           return "The submission ended where " + row + " was expected.";
         case 180:
-          return row + " holds " + Int(s.count) +
+          return lineStart + " holds " + Int(s.count) +
                  " numbers; the test case has w = " + Int(scene.grid->w) + ".";
         case 58:
-          return row + " holds the byte \"" + Printable(s.bytes) +
+          return lineStart + " holds the byte \"" + Printable(s.bytes) +
                  "\", which is neither a digit nor white space.";
         case 64:
-          return row + " holds the number " + Printable(s.bytes) + ", above 2147483647.";
+          return lineStart + " holds the number " + Printable(s.bytes) + ", above 2147483647.";
         default:
-          return row + ".";
+          return lineStart + ".";
       }
     case FailureSite::Kind::kGroup:
       return "The " + Int(s.count) + " cells of label " + Int(s.label) + " connected to cell " +

@@ -175,7 +175,7 @@ TEST(FailureText, NamesSizesAndBytes) {
        "Box 3 at [3..3, 1..1, 1..2] has the size 1 * 1 * 2, which is not allowed. Allowed sizes: "
        "1 * 1 * 1, 1 * 2 * 2, 2 * 1 * 2."},
       {kHeader + "1\n1 2 3\n0 2 4\n0 2 \x01\n",
-       "the label line of z = 2, y = 1 holds the byte \"\\x01\", which is neither a digit nor "
+       "The label line of z = 2, y = 1 holds the byte \"\\x01\", which is neither a digit nor "
        "white space."},
       {kHeader + "1\n1 0 3\n",
        "Cell (2, 1, 1) is air, but it lies under the surface: its column's height is v[1, 0] = 2 "
