@@ -85,10 +85,20 @@ struct MarkCase {
   int32_t entry;  // as asked for (0: the default choice)
   int32_t code;   // 0: valid
   Cells cells;    // marked, 1-based
+  // The outline drawn in the slices (the column's cells under the surface, the group's range,
+  // the box), and the layers (1-based) that hold it.
+  std::string outline = "<rect class=\"failure\"";
+  std::vector<int32_t> outlined = {};
 };
 
 const MarkCase kMarks[] = {
-    {"CellAir184", kHeader + "1\n1 0 3\n", 0, 184, {{2, 1, 1}}},
+    {"CellAir184",
+     kHeader + "1\n1 0 3\n",
+     0,
+     184,
+     {{2, 1, 1}},
+     R"(<rect class="failure" x="1" y="0" width="1" height="1" fill="none")",
+     {2}},
     {"CellAboveSurface185", kHeader + "1\n1 2 3\n5 2 4\n", 0, 185, {{1, 2, 1}}},
     {"RowCount180", kHeader + "1\n1 2 3\n0 2\n", 0, 180, {{1, 2, 1}, {2, 2, 1}, {3, 2, 1}}},
     {"RowMissing178",
@@ -105,12 +115,17 @@ const MarkCase kMarks[] = {
      kHeader + "1\n1 2 2\n0 2 4\n0 2 2\n0 2 0\n",
      0,
      215,
-     {{2, 1, 1}, {3, 1, 1}, {2, 2, 1}, {2, 1, 2}, {3, 1, 2}, {2, 2, 2}}},
+     {{2, 1, 1}, {3, 1, 1}, {2, 2, 1}, {2, 1, 2}, {3, 1, 2}, {2, 2, 2}},
+     R"(<rect class="failure" x="1" y="0" width="2" height="2" fill="none" stroke="#e8003d" )"
+     R"(stroke-width="0.14" stroke-dasharray=)",
+     {1, 2}},
     {"BoxInSecondEntry219",
      kHeader + kEntry2 + "1\n1 2 3\n0 2 4\n0 2 3\n0 2 0\n",
      0,
      219,
-     {{3, 1, 1}, {3, 1, 2}}},
+     {{3, 1, 1}, {3, 1, 2}},
+     R"(<rect class="failure" x="2" y="0" width="1" height="1" fill="none")",
+     {1, 2}},
     {"Valid", kHeader + kValid1 + kEntry2, 0, 0, {}},
     {"ValidSecondEntry", kHeader + kValid1 + kEntry2, 2, 0, {}},
     // Entry 1 is asked for; the failure lies in entry 2 and is not drawn on entry 1.
@@ -134,6 +149,7 @@ TEST_P(Marks, FailureCellsAreMarkedAndDrawnOnBothViews) {
   ASSERT_TRUE(scene.window.whole);
 
   Cells masked, drawn;
+  std::vector<int32_t> outlined;
   const Window& w = scene.window;
   for (int32_t z = w.z0; z <= w.z1; ++z) {
     for (int32_t y = w.y0; y <= w.y1; ++y) {
@@ -143,11 +159,14 @@ TEST_P(Marks, FailureCellsAreMarkedAndDrawnOnBothViews) {
         }
       }
     }
-    const Cells layer = DrawnCells(SliceSvg(scene, z - w.z0, 20));
+    const std::string slice = SliceSvg(scene, z - w.z0, 20);
+    const Cells layer = DrawnCells(slice);
     drawn.insert(layer.begin(), layer.end());
+    if (slice.find(c.outline) != std::string::npos) outlined.push_back(z + 1);
   }
   EXPECT_EQ(masked, c.cells);
   EXPECT_EQ(drawn, c.cells);
+  EXPECT_EQ(outlined, c.outlined);
   const std::string boxes = BoxesSvg(scene, 600);
   EXPECT_EQ(Count(boxes, "class=\"failure") > 0, !c.cells.empty());
 
