@@ -11,7 +11,9 @@
 #    input every time) and by one vzm-batch --reports with the default jobs. Every report of the
 #    batch must equal the loop's report for the same file.
 # 2. Scaling: 120 mid-sized submissions (one random3d entry each: 200 x 200 x 25 cells, about
-#    113,000 boxes, 4.5 MB), --jobs 2 against --jobs 1.
+#    113,000 boxes, 4.5 MB), --jobs 2 against --jobs 1; timed alongside, what the machine gives
+#    a second core meanwhile (a shared machine's other work takes one now and then): a loop of
+#    evaluator runs over the files against two such loops over the halves at once.
 # 3. Memory: peak RSS (/usr/bin/time -v) of the batch of part 1, and of a batch of 10,000 small
 #    files (the bundled example submission).
 # Timings alternate the two commands in rounds of 2 runs each (hyperfine), so that the machine's
@@ -51,24 +53,30 @@ for k in range(count):
 PY
 }
 
-# timed NAME_A CMD_A NAME_B CMD_B: alternating hyperfine rounds; prints "median_a median_b".
+# timed NAME CMD [NAME CMD]...: hyperfine rounds of 2 runs of each command, the order reversed
+# every other round; prints the median of each command, in the order given.
 timed() {
-  local dir
+  local dir i names=() forward=() backward=()
   dir="$(mktemp -d "$root/timing.XXXX")"
+  for ((i = 1; i < $#; i += 2)); do
+    names+=("${!i}")
+    forward+=(-n "${!i}" "${@:i+1:1}")
+    backward=(-n "${!i}" "${@:i+1:1}" "${backward[@]}")
+  done
   for ((round = 1; round <= (runs + 1) / 2; ++round)); do
     if ((round % 2)); then
-      hyperfine -N --runs 2 --style none --export-json "$dir/$round.json" -n "$1" "$2" -n "$3" "$4"
+      hyperfine -N --runs 2 --style none --export-json "$dir/$round.json" "${forward[@]}"
     else
-      hyperfine -N --runs 2 --style none --export-json "$dir/$round.json" -n "$3" "$4" -n "$1" "$2"
+      hyperfine -N --runs 2 --style none --export-json "$dir/$round.json" "${backward[@]}"
     fi
   done >/dev/null
-  python3 - "$1" "$3" "$dir"/*.json <<'PY'
-import json, statistics, sys
+  python3 - "$dir" "${names[@]}" <<'PY'
+import glob, json, statistics, sys
 times = {}
-for path in sys.argv[3:]:
+for path in glob.glob(sys.argv[1] + "/*.json"):
     for result in json.load(open(path))["results"]:
         times.setdefault(result["command"], []).extend(result["times"])
-print(statistics.median(times[sys.argv[1]]), statistics.median(times[sys.argv[2]]))
+print(*(statistics.median(times[name]) for name in sys.argv[2:]))
 PY
 }
 
@@ -123,7 +131,16 @@ rm -rf "$dir/gen"
 sync
 one="$batch_bin $dir/input.txt $dir/subs --jobs 1 --csv $dir/one.csv"
 two="$batch_bin $dir/input.txt $dir/subs --jobs 2 --csv $dir/two.csv"
-read -r one_s two_s < <(timed jobs-1 "$one" jobs-2 "$two")
+# What the machine itself gives a second core meanwhile: a loop of evaluator runs over all the
+# files, against two such loops over the halves at once.
+cat >"$dir/loops.sh" <<EOF
+run() { for f in "\$@"; do "$eval_bin" eval "$dir/input.txt" "\$f" "$dir/loop.\${f##*/}" || exit 1; done; }
+files=("$dir"/subs/*)
+half=\$((\${#files[@]} / 2))
+if [ "\$1" = 1 ]; then run "\${files[@]}"; else run "\${files[@]:0:half}" & run "\${files[@]:half}"; wait; fi
+EOF
+read -r one_s two_s loop1_s loop2_s < <(timed jobs-1 "$one" jobs-2 "$two" \
+  loop-1 "bash $dir/loops.sh 1" loop-2 "bash $dir/loops.sh 2")
 scaling_verdict=ok
 all_ok "$dir/one.csv" "$mid_files" && cmp -s "$dir/one.csv" "$dir/two.csv" || scaling_verdict=WRONG
 [ "$scaling_verdict" = ok ] || failed=1
@@ -153,8 +170,11 @@ echo "=== vzm-batch (medians of $runs runs each, alternating; RSS in MiB)"
 printf '%-10s %5s %8s %9s %9s %8s %5s %9s  %s\n' shape files input_MB loop_s batch_s ratio aim \
   batch_RSS reports
 for row in "${rows[@]}"; do echo "$row"; done
-awk -v n="$mid_files" -v m="$mid_mb" -v a="$one_s" -v b="$two_s" -v v="$scaling_verdict" 'BEGIN {
+awk -v n="$mid_files" -v m="$mid_mb" -v a="$one_s" -v b="$two_s" -v v="$scaling_verdict" \
+  -v c="$loop1_s" -v d="$loop2_s" 'BEGIN {
   printf "scaling: %d submissions (%d MB): --jobs 1 %.3f s, --jobs 2 %.3f s: %.2fx (aim 1.8x)  %s\n",
-         n, m, a, b, a / b, v }'
+         n, m, a, b, a / b, v
+  printf "  the machine meanwhile: one loop of evaluator runs %.3f s, two loops over the halves" \
+         " at once %.3f s: %.2fx\n", c, d, c / d }'
 echo "small files: $small_files in ${small_s} s (one run), peak RSS $small_rss MiB  $small_verdict"
 exit $failed
