@@ -82,15 +82,21 @@ int Run(int argc, char** argv) {
   app.add_option("INPUT", input, "the task's input file")->required();
   app.add_option("SUBMISSION_OR_FOLDER", arguments, "submissions, or folders of them")->required();
   app.add_option("--reference", referencePath,
-                 "a valid submission whose box counts are the reference (the jury's best)");
+                 "a valid submission whose box counts are the reference (the jury's best)")
+      ->type_name("FILE");
   app.add_option("--jobs", jobs, "worker threads (default: the number of cores)")
+      ->type_name("N")
       ->check(CLI::Range(1, 1024));
-  app.add_option("--reports", reportsDir, "write each submission's report into this folder");
-  app.add_option("--csv", csvPath, "write the table as CSV (RFC 4180) to this file");
-  app.add_option("--json", jsonPath, "write the table as JSON to this file");
-  app.add_option("--html", htmlPath, "write the table as one HTML page to this file");
+  app.add_option("--reports", reportsDir, "write each submission's report into this folder")
+      ->type_name("DIR");
+  app.add_option("--csv", csvPath, "write the table as CSV (RFC 4180) to this file")
+      ->type_name("FILE");
+  app.add_option("--json", jsonPath, "write the table as JSON to this file")->type_name("FILE");
+  app.add_option("--html", htmlPath, "write the table as one HTML page to this file")
+      ->type_name("FILE");
   app.add_option("--views", viewsDir,
-                 "write a vzm-view page for each failing submission into this folder");
+                 "write a vzm-view page for each failing submission into this folder")
+      ->type_name("DIR");
   app.footer(kFooter);
   try {
     app.parse(argc, argv);
