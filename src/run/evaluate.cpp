@@ -38,6 +38,12 @@ void NoteFailure(Evaluation& evaluation, const LineReader& reader, const Solutio
   evaluation.line = reader.lineNumber;
   if (evaluation.verdict != Verdict::kFailed) return;
   evaluation.excerpt = LineExcerpt(reader, kExcerptBytes);
+  if (evaluation.stage == Stage::kEntryLine && evaluation.entries > 0 && options.keepFailedEntry) {
+    // A line where an entry was to begin failed: the grid still holds the last entry read.
+    KeepGrid(evaluation.grid, solution, evaluation.entries,
+             int64_t{solution.d} * int64_t{solution.h});
+    return;
+  }
   if (evaluation.stage != Stage::kEntry) return;
   // Label line k of the entry (0-based) is row y = k % h of layer z = k / h. The tokenizer's
   // checks (58, 64) know nothing of rows; the line in question tells which row it was.

@@ -70,7 +70,8 @@ struct Evaluation {
 
 struct EvalOptions {
   int32_t keepEntry = 0;         // keep the labels of this entry (1-based) once it is checked
-  bool keepFailedEntry = false;  // keep the labels of an entry whose check fails
+  bool keepFailedEntry = false;  // keep the labels of an entry whose check fails, or of the
+                                 // last entry read when the line after it fails
   size_t quoteLimit = SIZE_MAX;  // cut quoted lines in messages (LineReader::quoteLimit)
 };
 

@@ -29,9 +29,8 @@ std::vector<std::string> Wrapped(const std::string& text) {
 
 std::string Image(const std::vector<TestCase>& testCases, const Evaluation& evaluation,
                   const WindowLimits& limits) {
-  const bool outside = evaluation.verdict != Verdict::kOk && evaluation.stage != Stage::kEntry;
   Scene scene;
-  if (!outside) scene = MakeScene(testCases, evaluation, limits);
+  if (HasDefaultEntry(evaluation)) scene = MakeScene(testCases, evaluation, limits);
 
   std::vector<std::pair<std::string, bool>> lines;  // text, bold
   for (const std::string& line : Wrapped(ShownFirstLine(evaluation)))

@@ -86,12 +86,10 @@ EvalOptions PageOptions(int32_t entry) {
 
 std::string RenderPage(const std::vector<TestCase>& testCases, const Evaluation& evaluation,
                        const PageSource& source) {
-  // The default choice draws the failing entry, or the first when the run passed; a failure
-  // outside any entry leaves nothing to draw.
-  const bool outside = evaluation.verdict != Verdict::kOk && evaluation.stage != Stage::kEntry;
+  // The default choice draws the failing entry, the last entry read before a failed entry
+  // line, or the first when the run passed; a failure before any entry leaves nothing to draw.
   Scene scene;
-  if (!(source.entry == 0 && outside) &&
-      (source.entry == 0 || evaluation.grid.entry == source.entry)) {
+  if (source.entry == 0 ? HasDefaultEntry(evaluation) : evaluation.grid.entry == source.entry) {
     scene = MakeScene(testCases, evaluation, kPageLimits);
   }
 

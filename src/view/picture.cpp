@@ -212,6 +212,20 @@ Window ChooseWindow(const EntryGrid& grid, const FailureSite* site, const Window
   return win;
 }
 
+bool HasDefaultEntry(const Evaluation& evaluation) {
+  switch (evaluation.verdict) {
+    case Verdict::kOk:
+      return true;
+    case Verdict::kUnexpected:
+      return false;
+    case Verdict::kFailed:
+      break;
+  }
+  return evaluation.stage == Stage::kEntry ||
+         (evaluation.stage == Stage::kEntryLine && evaluation.entries > 0 &&
+          evaluation.grid.entry == evaluation.entries);
+}
+
 Scene MakeScene(const std::vector<TestCase>& testCases, const Evaluation& evaluation,
                 const WindowLimits& limits) {
   Scene scene;
@@ -737,7 +751,10 @@ std::string ShownText(const Evaluation& evaluation, const Scene& scene, int32_t 
               (scene.site != nullptr ? "the failure" : "the first box") + " is shown.";
     }
     if (scene.site == nullptr && evaluation.verdict == Verdict::kFailed) {
-      text += " The failure is not in this entry.";
+      text += evaluation.stage == Stage::kEntryLine && grid.entry == evaluation.entries
+                  ? " It is the last entry read: the run failed after it, on line " +
+                        Int(evaluation.line) + ", where an entry was to begin."
+                  : " The failure is not in this entry.";
     }
     return text;
   }

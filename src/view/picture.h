@@ -71,6 +71,11 @@ struct Scene {
   bool Read(int32_t y, int32_t z) const { return y + int64_t{grid->h} * z < grid->rowsRead; }
 };
 
+// True when the default choice (no entry asked for) has an entry to draw: the first entry of a
+// valid submission, the entry whose check failed, or the last entry read before a line where an
+// entry was to begin failed. False for failures of the input file or the header.
+bool HasDefaultEntry(const Evaluation& evaluation);
+
 // The scene of the evaluation's kept entry. The failure is drawn when it was raised while that
 // entry was read or checked and its site names a cell, row, group or box.
 Scene MakeScene(const std::vector<TestCase>& testCases, const Evaluation& evaluation,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,10 @@ const SiteCase kCases[] = {
      2},
 };
 
+void PrintTo(const SiteCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class Sites : public testing::TestWithParam<SiteCase> {};
 
 TEST_P(Sites, FailureTellsWhereTheCheckFailed) {
@@ -242,6 +247,7 @@ TEST(Evaluate, ValidSubmissionGivesEveryEntryAndKeepsTheOneAskedFor) {
   EXPECT_EQ(e.grid.labels, (std::vector<int32_t>{1, 2, 3, 0, 2, 4, 0, 2, 5, 0, 2, 0}));
 }
 
+// The failing entry keeps the rows it read; a failed entry line keeps the last entry read.
 TEST(Evaluate, FailedEntryKeepsTheRowsReadAndNothingAfter) {
   struct Case {
     std::string entry;
@@ -255,6 +261,8 @@ TEST(Evaluate, FailedEntryKeepsTheRowsReadAndNothingAfter) {
       {"1\n1 2 3\n0 2 4 5\n", 1, {1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
       // 215 after every row.
       {"1\n1 2 2\n0 2 4\n0 2 2\n0 2 0\n", 4, {1, 2, 2, 0, 2, 4, 0, 2, 2, 0, 2, 0}},
+      // 262 on the line after the entry: the entry, the last one read, is kept whole.
+      {"1\n1 2 3\n0 2 4\n0 2 5\n0 2 0\n\nx\n", 4, {1, 2, 3, 0, 2, 4, 0, 2, 5, 0, 2, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);

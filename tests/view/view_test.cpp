@@ -130,6 +130,8 @@ const MarkCase kMarks[] = {
     {"ValidSecondEntry", kHeader + kValid1 + kEntry2, 2, 0, {}},
     // Entry 1 is asked for; the failure lies in entry 2 and is not drawn on entry 1.
     {"FailureInAnotherEntry", kHeader + kValid1 + "1\n1 0 3\n", 1, 184, {}},
+    // A line where an entry was to begin fails: the last entry read is drawn, nothing marked.
+    {"EntryLineAfterEntries262", kHeader + kValid1 + kEntry2 + "\nx3\n", 0, 262, {}},
 };
 
 void PrintTo(const MarkCase& c, std::ostream* os) {
@@ -206,7 +208,7 @@ TEST(FailureText, NamesSizesAndBytes) {
   }
 }
 
-// Failures outside any entry leave no grid: the page shows the report and the line in question.
+// Failures before any entry leave no grid: the page shows the report and the line in question.
 TEST(Page, FailureOutsideAnEntryShowsTheLineAndNoGrid) {
   struct Case {
     std::string input;
@@ -219,7 +221,7 @@ TEST(Page, FailureOutsideAnEntryShowsTheLineAndNoGrid) {
       {"Terasovje\n1\n\n1\n2 1\n5 1000000\n1\n1 1 1\n", kHeader, 0, "5 1000000"},
       {kInput, "12345\nTerasovje\n", 0, "12345"},
       {kInput, "123456\n" + longLine + "\n", 0, Printable(longLine.substr(0, kExcerptBytes))},
-      {kInput, kHeader + kValid1 + "\nx3\n", 0, "x3"},
+      {kInput, kHeader + "\nx3\n", 0, "x3"},
       {kInput, kHeader + "12345\n", 1, "12345"},
   };
   for (const Case& c : cases) {
