@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "verdict/score.h"
+#include "verdict/shown.h"
 
 namespace {
 
@@ -49,39 +50,12 @@ nlohmann::json OptionalText(const std::string& text) {
   return text.empty() ? nlohmann::json(nullptr) : nlohmann::json(text);
 }
 
-std::string Html(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 // A table cell whose sort key is `key` (numbers compare as numbers, an empty key sorts last).
 std::string TableCell(const std::string& key, const std::string& content,
                       const char* cls = nullptr) {
   std::string out = "<td";
   if (cls != nullptr) out += std::string(" class=\"") + cls + "\"";
-  out += " data-v=\"" + Html(key) + "\">" + content + "</td>";
+  out += " data-v=\"" + HtmlEscaped(key) + "\">" + content + "</td>";
   return out;
 }
 
@@ -187,13 +161,13 @@ std::string HtmlPage(const Results& results, const std::string& pageFolder) {
   out += "<title>Terasovje: ranking</title>\n";
   out += kHead;
   out +=
-      "</head>\n<body>\n<h1>Terasovje: ranking</h1>\n<p>Input <code>" + Html(results.input) +
+      "</head>\n<body>\n<h1>Terasovje: ranking</h1>\n<p>Input <code>" + HtmlEscaped(results.input) +
       "</code>, " + std::to_string(results.testCount) + " test cases; " +
       std::to_string(results.rows.size()) + " submissions, " + std::to_string(valid) +
       " valid. A test case scores min(1, reference / boxes), 0 when unanswered or failing; " +
       "the reference is " +
       (results.referenceFile.empty() ? std::string("the fewest boxes of any valid submission here")
-                                     : "<code>" + Html(results.referenceFile) + "</code>") +
+                                     : "<code>" + HtmlEscaped(results.referenceFile) + "</code>") +
       ". Click a header to sort.</p>\n";
 
   out +=
@@ -207,9 +181,9 @@ std::string HtmlPage(const Results& results, const std::string& pageFolder) {
     const bool failing = row.kind != RowKind::kOk;
     out += failing ? "<tr class=\"failing\">" : "<tr>";
     out += TableCell(std::to_string(row.rank), std::to_string(row.rank), "num");
-    out += TableCell(row.file, Html(row.file));
-    out += TableCell(row.contestant, Html(row.contestant));
-    out += TableCell(row.verdict, Html(row.verdict));
+    out += TableCell(row.file, HtmlEscaped(row.file));
+    out += TableCell(row.contestant, HtmlEscaped(row.contestant));
+    out += TableCell(row.verdict, HtmlEscaped(row.verdict));
     for (size_t i = 0; i < results.testCount; ++i) {
       const std::optional<int64_t> boxes = i < row.boxes.size() ? row.boxes[i] : std::nullopt;
       out += TableCell(CountText(boxes),
@@ -219,10 +193,10 @@ std::string HtmlPage(const Results& results, const std::string& pageFolder) {
                        "num");
     }
     out += TableCell(FormatScore(row.total), ShortScore(row.total), "num");
-    std::string failure = Html(row.failure);
+    std::string failure = HtmlEscaped(row.failure);
     if (!row.view.empty()) {
       const fs::path page = fs::absolute(row.view, error).lexically_relative(folder);
-      failure += " <a class=\"view\" href=\"" + Html(page.generic_string()) + "\">view</a>";
+      failure += " <a class=\"view\" href=\"" + HtmlEscaped(page.generic_string()) + "\">view</a>";
     }
     out += TableCell(row.failure, failure, "failure");
     out += "</tr>\n";

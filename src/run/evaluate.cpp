@@ -197,9 +197,7 @@ Evaluation Evaluate(const char* inputPath, const char* submissionPath, const Eva
   return EvaluateSubmission(testCases, submissionPath, options);
 }
 
-namespace {
-
-void ReportForm(const Evaluation& evaluation, const ReportSink& put) {
+void ReportPieces(const Evaluation& evaluation, const ReportSink& put) {
   switch (evaluation.verdict) {
     case Verdict::kOk:
       SuccessForm(evaluation.results, put);
@@ -213,14 +211,12 @@ void ReportForm(const Evaluation& evaluation, const ReportSink& put) {
   }
 }
 
-}  // namespace
-
 void WriteReport(ReportFile& report, const Evaluation& evaluation) {
-  ReportForm(evaluation, [&](std::string_view bytes) { PutReport(report, bytes); });
+  ReportPieces(evaluation, [&](std::string_view bytes) { PutReport(report, bytes); });
 }
 
 std::string ReportText(const Evaluation& evaluation) {
   std::string text;
-  ReportForm(evaluation, [&](std::string_view bytes) { text.append(bytes); });
+  ReportPieces(evaluation, [&](std::string_view bytes) { text.append(bytes); });
   return text;
 }

@@ -92,7 +92,9 @@ Evaluation EvaluateSubmission(const std::vector<TestCase>& testCases, const char
 Evaluation Evaluate(const char* inputPath, const char* submissionPath,
                     const EvalOptions& options = {});
 
-// The report the evaluator writes for this evaluation: the success, failure or unexpected form.
+// The report the evaluator writes for this evaluation: the success, failure or unexpected form,
+// handed to `put` piece by piece, written to the report file, or as a string.
+void ReportPieces(const Evaluation& evaluation, const ReportSink& put);
 void WriteReport(ReportFile& report, const Evaluation& evaluation);
 // The same bytes as a string (the failure message cut at its first NUL, as in the file).
 std::string ReportText(const Evaluation& evaluation);

@@ -53,6 +53,33 @@ std::string VerdictName(const Evaluation& evaluation) {
   return IntToStr(evaluation.failure->code);
 }
 
+std::string HtmlEscaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
 EvalOptions ShownOptions() {
   EvalOptions options;
   options.quoteLimit = 4 * kShownBytes;

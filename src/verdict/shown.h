@@ -27,6 +27,9 @@ std::string ShownFirstLine(const Evaluation& evaluation, size_t limit = kShownBy
 // The verdict in a word: "OK", the failed check's code ("219"), or "unexpected".
 std::string VerdictName(const Evaluation& evaluation);
 
+// Text for an HTML page: & < > " ' written as character references, everything else as it is.
+std::string HtmlEscaped(std::string_view text);
+
 // What a tool passes to the evaluation when it shows messages Printable: quoted lines are cut
 // a little past what is shown, so a gigabyte line is never held.
 EvalOptions ShownOptions();

@@ -79,7 +79,7 @@ std::string Image(const std::vector<TestCase>& testCases, const Evaluation& eval
     svg += "<text x=\"" + std::to_string(static_cast<int>(kMargin)) + "\" y=\"" +
            std::to_string(static_cast<int>(kMargin + kLineHeight * static_cast<double>(i) + 13)) +
            "\"" + (lines[i].second ? " font-weight=\"bold\"" : "") + " xml:space=\"preserve\">" +
-           Escaped(lines[i].first) + "</text>";
+           HtmlEscaped(lines[i].first) + "</text>";
   }
   svg += slices + "</svg>\n";
   return svg;

@@ -50,17 +50,7 @@ std::vector<std::string> ReportTail(const Evaluation& evaluation, int64_t& more)
       }
     }
   };
-  switch (evaluation.verdict) {
-    case Verdict::kOk:
-      SuccessForm(evaluation.results, put);
-      break;
-    case Verdict::kFailed:
-      FailureForm(*evaluation.failure, put);
-      break;
-    case Verdict::kUnexpected:
-      UnexpectedForm(put);
-      break;
-  }
+  ReportPieces(evaluation, put);
   if (static_cast<int64_t>(lines.size()) > total) lines.pop_back();  // after the last line feed
   more = total - static_cast<int64_t>(lines.size());
   if (!lines.empty()) lines.erase(lines.begin());
@@ -68,7 +58,7 @@ std::vector<std::string> ReportTail(const Evaluation& evaluation, int64_t& more)
 }
 
 std::string Paragraph(std::string_view id, const std::string& text) {
-  return "<p id=\"" + std::string(id) + "\">" + Escaped(text) + "</p>\n";
+  return "<p id=\"" + std::string(id) + "\">" + HtmlEscaped(text) + "</p>\n";
 }
 
 }  // namespace
@@ -97,25 +87,25 @@ std::string RenderPage(const std::vector<TestCase>& testCases, const Evaluation&
   page.reserve(1 << 16);
   page += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-  page += "<title>" + Escaped("Verdict: " + source.submissionName) + "</title>\n<style>";
+  page += "<title>" + HtmlEscaped("Verdict: " + source.submissionName) + "</title>\n<style>";
   page += kStyle;
   page += "</style>\n</head>\n<body>\n";
-  page += "<h1>" + Escaped("Verdict of " + source.submissionName + " on " + source.inputName) +
+  page += "<h1>" + HtmlEscaped("Verdict of " + source.submissionName + " on " + source.inputName) +
           "</h1>\n";
 
   // The report.
   int64_t more = 0;
   const std::vector<std::string> tail = ReportTail(evaluation, more);
-  page += "<pre id=\"report\">" + Escaped(ShownFirstLine(evaluation));
-  for (const std::string& line : tail) page += "\n" + Escaped(Printable(line));
-  if (more > 0) page += "\n" + Escaped("[... " + std::to_string(more) + " more lines]");
+  page += "<pre id=\"report\">" + HtmlEscaped(ShownFirstLine(evaluation));
+  for (const std::string& line : tail) page += "\n" + HtmlEscaped(Printable(line));
+  if (more > 0) page += "\n" + HtmlEscaped("[... " + std::to_string(more) + " more lines]");
   page += "</pre>\n";
 
   page += Paragraph("shown", ShownText(evaluation, scene, source.entry));
   const std::string line = LineText(evaluation, scene);
   if (!line.empty()) {
-    page += "<p>" + Escaped(line) + "</p>\n<pre id=\"line\">" +
-            Escaped(Printable(evaluation.excerpt)) + "</pre>\n";
+    page += "<p>" + HtmlEscaped(line) + "</p>\n<pre id=\"line\">" +
+            HtmlEscaped(Printable(evaluation.excerpt)) + "</pre>\n";
   }
   if (scene.grid == nullptr) {
     page += "</body>\n</html>\n";
@@ -123,7 +113,7 @@ std::string RenderPage(const std::vector<TestCase>& testCases, const Evaluation&
   }
 
   const std::string what = FailureText(scene);
-  if (!what.empty()) page += "<p id=\"what\" class=\"what\">" + Escaped(what) + "</p>\n";
+  if (!what.empty()) page += "<p id=\"what\" class=\"what\">" + HtmlEscaped(what) + "</p>\n";
   page += "<p class=\"legend\">";
   if (scene.site != nullptr) {
     page +=

@@ -704,33 +704,6 @@ std::string FailureText(const Scene& scene) {
   return "";
 }
 
-std::string Escaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 std::string ShownText(const Evaluation& evaluation, const Scene& scene, int32_t requested) {
   if (scene.grid != nullptr) {
     const EntryGrid& grid = *scene.grid;

@@ -115,6 +115,3 @@ std::string ShownText(const Evaluation& evaluation, const Scene& scene, int32_t 
 // "Line N of the input file:" (or of the submission) when the failure names a line that is
 // worth showing (failures outside an entry, and label lines); empty otherwise.
 std::string LineText(const Evaluation& evaluation, const Scene& scene);
-
-// Text made safe for HTML and XML character data and attribute values.
-std::string Escaped(std::string_view text);

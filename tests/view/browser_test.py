@@ -16,7 +16,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pagecheck import Picture, colours  # noqa: E402
+from pagecheck import Picture, check, colours, run_case  # noqa: E402
 
 CASE, BUILD, EXAMPLES = sys.argv[1], sys.argv[2], sys.argv[3]
 KEEP = sys.argv[5] if len(sys.argv) > 5 and sys.argv[4] == "--keep-screenshot" else None
@@ -26,13 +26,6 @@ VISUALIZER = os.path.join(BUILD, "tools", "view", "vzm-output-visualizer")
 CHROMIUM = os.environ.get("CHROMIUM", "/usr/bin/chromium")
 FAILURE_RGB = bytes((0xE8, 0x00, 0x3D))
 TMP = tempfile.mkdtemp(prefix="vzm-view-browser-")
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-
 
 def chromium(url, *args):
     profile = tempfile.mkdtemp(dir=TMP)
@@ -108,14 +101,4 @@ def case_failing_image():
     look(image(FAILING), {(3, 1, 1), (3, 1, 2)}, report_of(FAILING).split("\n")[0], False)
 
 
-CASES = {name[5:]: f for name, f in globals().items() if name.startswith("case_")}
-if CASE not in CASES:
-    sys.exit(f"unknown case {CASE}; cases: {' '.join(CASES)}")
-try:
-    CASES[CASE]()
-finally:
-    shutil.rmtree(TMP, ignore_errors=True)
-for failure in failures:
-    print("FAIL:", failure)
-print(f"{CASE}: {'failed' if failures else 'passed'}")
-sys.exit(1 if failures else 0)
+run_case(CASE, globals(), TMP)

@@ -3,7 +3,9 @@ the report block, the line in question, and whether a grid is drawn. Standard li
 
 import html.parser
 import re
+import shutil
 import struct
+import sys
 import zlib
 
 RUN = re.compile(r"M(\d+) (\d+)h(\d+)v1h-\d+z")
@@ -116,3 +118,27 @@ def colours(path):
         for x in range(width):
             seen.add(bytes(row[x * channels:x * channels + 3]))
     return seen
+
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+
+
+def run_case(case, scope, scratch):
+    """Runs the function case_CASE of `scope` (a test script's globals), removes `scratch`, prints
+    what failed and exits 0 when nothing did."""
+    cases = {name[5:]: f for name, f in scope.items() if name.startswith("case_")}
+    if case not in cases:
+        sys.exit(f"unknown case {case}; cases: {' '.join(cases)}")
+    try:
+        cases[case]()
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    for failure in failures:
+        print("FAIL:", failure)
+    print(f"{case}: {'failed' if failures else 'passed'}")
+    sys.exit(1 if failures else 0)

@@ -8,14 +8,13 @@ report each page shows is compared with the evaluator's own report for the same 
 """
 
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pagecheck import Picture  # noqa: E402
+from pagecheck import Picture, check, run_case  # noqa: E402
 
 CASE, BUILD, EXAMPLES = sys.argv[1], sys.argv[2], sys.argv[3]
 EVALUATOR = os.path.join(BUILD, "Vzm38Terasovje")
@@ -25,13 +24,6 @@ TMP = tempfile.mkdtemp(prefix="vzm-view-e2e-")
 INPUT = os.path.join(EXAMPLES, "input.txt")
 VALID = os.path.join(EXAMPLES, "submission.txt")
 FAILING = os.path.join(EXAMPLES, "failing-submission.txt")
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-
 
 def write(name, text):
     path = os.path.join(TMP, name)
@@ -170,14 +162,4 @@ def case_cli_errors():
     check(done.returncode == 0 and b"feedback_dir" in done.stdout, "visualizer --help")
 
 
-CASES = {name[5:]: f for name, f in globals().items() if name.startswith("case_")}
-if CASE not in CASES:
-    sys.exit(f"unknown case {CASE}; cases: {' '.join(CASES)}")
-try:
-    CASES[CASE]()
-finally:
-    shutil.rmtree(TMP, ignore_errors=True)
-for failure in failures:
-    print("FAIL:", failure)
-print(f"{CASE}: {'failed' if failures else 'passed'}")
-sys.exit(1 if failures else 0)
+run_case(CASE, globals(), TMP)

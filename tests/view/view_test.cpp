@@ -174,7 +174,7 @@ TEST_P(Marks, FailureCellsAreMarkedAndDrawnOnBothViews) {
 
   const std::string page = RenderPage(run.testCases, e, PageSource{"in", "sub", c.entry});
   EXPECT_EQ(Count(page, "class=\"failure") > 0, !c.cells.empty());
-  EXPECT_NE(page.find(Escaped(ShownFirstLine(e))), std::string::npos);
+  EXPECT_NE(page.find(HtmlEscaped(ShownFirstLine(e))), std::string::npos);
   const std::string image = RenderImage(run.testCases, e);
   EXPECT_EQ(Count(image, "class=\"failure cells\"") > 0, !c.cells.empty());
 }
@@ -230,9 +230,10 @@ TEST(Page, FailureOutsideAnEntryShowsTheLineAndNoGrid) {
     ASSERT_EQ(run.evaluation.verdict, Verdict::kFailed);
     const std::string page = RenderPage(run.testCases, run.evaluation, {"in", "sub", c.entry});
     EXPECT_EQ(page.find("<svg"), std::string::npos);
-    EXPECT_NE(page.find("<pre id=\"line\">" + Escaped(c.line) + "</pre>"), std::string::npos);
+    EXPECT_NE(page.find("<pre id=\"line\">" + HtmlEscaped(c.line) + "</pre>"), std::string::npos);
     const std::string shown = ShownFirstLine(run.evaluation);
-    EXPECT_NE(page.find("<pre id=\"report\">" + Escaped(shown) + "\n-1</pre>"), std::string::npos);
+    EXPECT_NE(page.find("<pre id=\"report\">" + HtmlEscaped(shown) + "\n-1</pre>"),
+              std::string::npos);
     EXPECT_LE(shown.size(), 4 * kShownBytes + kCutMark.size());
     const std::string image = RenderImage(run.testCases, run.evaluation);
     EXPECT_EQ(image.find("<svg", 1), std::string::npos);
