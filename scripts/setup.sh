@@ -12,6 +12,8 @@ need=()
 for pkg in "${packages[@]}"; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
+# npm comes with some builds of nodejs and is a package of its own in Debian's.
+if [ $# -eq 0 ] && ! command -v npm >/dev/null 2>&1; then need+=(npm); fi
 [ ${#need[@]} -gt 0 ] || exit 0
 
 echo "installing: ${need[*]}"
