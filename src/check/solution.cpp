@@ -17,7 +17,8 @@ int32_t& Solution::LabelRef(int32_t x, int32_t y, int32_t z) {
 
 namespace {
 
-[[noreturn]] void FailCell(int32_t x, int32_t y, int32_t z, int32_t height, bool air) {
+[[noreturn, gnu::cold, gnu::noinline]] void FailCell(int32_t x, int32_t y, int32_t z,
+                                                     int32_t height, bool air) {
   FailureSite site;
   site.kind = FailureSite::Kind::kCell;
   site.x = x, site.y = y, site.z = z;
@@ -36,10 +37,24 @@ FailureSite RowSite(int32_t y, int32_t z, int64_t count) {
   return site;
 }
 
+// The failures of a label line, kept out of the line loop.
+[[noreturn, gnu::cold, gnu::noinline]] void FailMissingRow(int32_t y, int32_t z) {
+  Fail("manjka vrstica s podatki za z = " + IntToStr(z + 1) + ", y = " + IntToStr(y + 1), 178,
+       RowSite(y, z, 0));
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void FailRowCount(int32_t y, int32_t z, int64_t count,
+                                                         int32_t w) {
+  Fail("v vrstici za z = " + IntToStr(z + 1) + ", y = " + IntToStr(y + 1) + " je " +
+           IntToStr(count) + " stevil, moralo bi jih biti w = " + IntToStr(w),
+       180, RowSite(y, z, count));
+}
+
 // Reads the d * h label lines into the bound solution's grid, checking each line against the
 // height map `map` (four or one byte per height).
 template <class Height>
-void ReadLayers(Solution& solution, LineReader& reader, int64_t& line, const Height* map) {
+[[gnu::noinline]] void ReadLayers(Solution& solution, LineReader& reader, int64_t& line,
+                                  const Height* map) {
   const int32_t w = solution.w;
   const int32_t h = solution.h;
   const int32_t d = solution.d;
@@ -50,16 +65,9 @@ void ReadLayers(Solution& solution, LineReader& reader, int64_t& line, const Hei
       NumberScan scan;
       scan.out = row;
       scan.keep = w;
-      if (!ReadNumberLine(reader, scan)) {
-        Fail("manjka vrstica s podatki za z = " + IntToStr(z + 1) + ", y = " + IntToStr(y + 1), 178,
-             RowSite(y, z, 0));
-      }
+      if (!ReadNumberLine(reader, scan)) FailMissingRow(y, z);
       ++line;
-      if (scan.count != w) {
-        Fail("v vrstici za z = " + IntToStr(z + 1) + ", y = " + IntToStr(y + 1) + " je " +
-                 IntToStr(scan.count) + " stevil, moralo bi jih biti w = " + IntToStr(w),
-             180, RowSite(y, z, scan.count));
-      }
+      if (scan.count != w) FailRowCount(y, z, scan.count, w);
       // A cell is right when it is labelled exactly where it lies below the surface.
       unsigned wrong = 0;
       for (int32_t x = 0; x < w; ++x) {

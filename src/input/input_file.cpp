@@ -141,11 +141,13 @@ void ReadTestCase(TestCase& testCase, LineReader& reader, int64_t& line) {
 void ReadInputFile(const char* path, std::vector<TestCase>& testCases) {
   LineReader reader;
   OpenLineReader(reader, path);
-  ReadInputFile(reader, testCases);
+  int64_t line = 0;
+  ReadInputFile(reader, testCases, line);
 }
 
-void ReadInputFile(LineReader& reader, std::vector<TestCase>& testCases) {
+void ReadInputFile(LineReader& reader, std::vector<TestCase>& testCases, int64_t& line) {
   TextLine text;
+  line = 1;
   if (!ReadTextLine(reader, text)) Fail("manjka prva vrstica z imenom naloge", 137);
   if (text.length != static_cast<int64_t>(kTaskName.size()) || text.text != kTaskName) {
     Fail(QuoteText(reader, text,
@@ -154,6 +156,7 @@ void ReadInputFile(LineReader& reader, std::vector<TestCase>& testCases) {
          138);
   }
 
+  line = 2;
   if (!ReadTextLine(reader, text)) Fail("manjka druga vrstica s stevilom testnih primerov", 141);
   std::optional<int32_t> count = ScanLineInt(text);
   if (!count || *count <= 0) {
@@ -163,7 +166,7 @@ void ReadInputFile(LineReader& reader, std::vector<TestCase>& testCases) {
   }
 
   testCases.clear();
-  int64_t line = 2;
+  line = 2;
   for (int64_t i = 1; i <= *count; ++i) {
     const int64_t first = line;
     TestCase testCase;

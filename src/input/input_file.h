@@ -19,8 +19,10 @@ inline constexpr std::string_view kTaskName = "Terasovje";
 // Fills `testCases` (emptied first) with the T records in file order; record i - 1 has
 // testNumber i.
 void ReadInputFile(const char* path, std::vector<TestCase>& testCases);
-// The same from an open reader standing at the file's first line.
-void ReadInputFile(LineReader& reader, std::vector<TestCase>& testCases);
+// The same from an open reader standing at the file's first line. `line` is the line counter:
+// the number of the line being read on lines 1 and 2, then of the line last read (or missing),
+// as ReadTestCase counts.
+void ReadInputFile(LineReader& reader, std::vector<TestCase>& testCases, int64_t& line);
 
 // Reads one block into the fresh `testCase`; `line` holds the number of the line last read (or
 // missing) and grows by one per line read. Leaves the reader just after the block.

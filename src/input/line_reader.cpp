@@ -21,8 +21,6 @@ void AttachLineReader(LineReader& reader, int fd, size_t capacity) {
   reader.begin = reader.end = 0;
   reader.bufferOffset = 0;
   reader.atEnd = fd < 0;
-  reader.lineNumber = 0;
-  reader.lineStart = 0;
   struct stat status {};
   reader.seekable =
       fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && lseek(fd, 0, SEEK_CUR) == 0;
@@ -45,19 +43,21 @@ void OpenLineReader(LineReader& reader, const char* path, size_t capacity) {
 namespace {
 
 // Called when every buffered byte has been used: reads the next piece of the file. False when
-// no byte came (end of file, or a read error, which ends the file the same way).
+// no byte came (end of file, or a read error, which ends the file the same way); the last piece
+// then stays in the buffer, used up, where a failure at the end of the file can still see it.
 bool Refill(LineReader& reader) {
-  reader.bufferOffset += static_cast<int64_t>(reader.end);
-  reader.begin = reader.end = 0;
   while (!reader.atEnd) {
     ssize_t got = read(reader.fd, reader.buffer.get(), reader.capacity);
     if (got > 0) {
+      reader.bufferOffset += static_cast<int64_t>(reader.end);
+      reader.begin = 0;
       reader.end = static_cast<size_t>(got);
       return true;
     }
     if (got < 0 && errno == EINTR) continue;
     reader.atEnd = true;
   }
+  reader.begin = reader.end;
   return false;
 }
 
@@ -68,23 +68,11 @@ void Fault(LineReader& reader) {
 
 }  // namespace
 
-namespace {
-
-// Counts the line about to be read (or found missing) and notes where it starts.
-void StartLine(LineReader& reader) {
-  ++reader.lineNumber;
-  reader.lineStart = reader.bufferOffset + static_cast<int64_t>(reader.begin);
-}
-
-}  // namespace
-
 bool ReadTextLine(LineReader& reader, TextLine& line) {
-  StartLine(reader);
   if (reader.begin == reader.end && !Refill(reader)) return false;
-  reader.lineStart = reader.bufferOffset + static_cast<int64_t>(reader.begin);
   line.text.clear();
   line.length = 0;
-  line.offset = reader.lineStart;
+  line.offset = reader.bufferOffset + static_cast<int64_t>(reader.begin);
   line.whole = true;
   line.number = IntScan{};
   bool numberSettled = false;
@@ -175,21 +163,65 @@ std::string QuoteText(const LineReader& reader, const TextLine& line, std::strin
   return message;
 }
 
-std::string LineExcerpt(const LineReader& reader, size_t limit) {
-  std::string excerpt;
-  const int64_t bufferEnd = reader.bufferOffset + static_cast<int64_t>(reader.end);
+namespace {
+
+// Reads up to `size` bytes at `offset` of the file, or of the buffer when the file cannot be
+// read back (what the buffer does not hold is not at hand). Returns the bytes got.
+size_t ReadAt(const LineReader& reader, int64_t offset, char* into, size_t size) {
+  if (offset < 0) return 0;
   if (reader.seekable) {
-    excerpt.resize(limit + 1);
-    ssize_t got;
-    do {
-      got = pread(reader.fd, excerpt.data(), excerpt.size(), reader.lineStart);
-    } while (got < 0 && errno == EINTR);
-    excerpt.resize(got > 0 ? static_cast<size_t>(got) : 0);
-  } else if (reader.lineStart >= reader.bufferOffset && reader.lineStart < bufferEnd) {
-    const char* from = reader.buffer.get() + (reader.lineStart - reader.bufferOffset);
-    excerpt.assign(from, static_cast<size_t>(std::min<int64_t>(bufferEnd - reader.lineStart,
-                                                               static_cast<int64_t>(limit) + 1)));
+    for (;;) {
+      const ssize_t got = pread(reader.fd, into, size, offset);
+      if (got < 0 && errno == EINTR) continue;
+      return got > 0 ? static_cast<size_t>(got) : 0;
+    }
   }
+  const int64_t bufferEnd = reader.bufferOffset + static_cast<int64_t>(reader.end);
+  if (offset < reader.bufferOffset || offset >= bufferEnd) return 0;
+  const auto n =
+      static_cast<size_t>(std::min<int64_t>(bufferEnd - offset, static_cast<int64_t>(size)));
+  std::memcpy(into, reader.buffer.get() + (offset - reader.bufferOffset), n);
+  return n;
+}
+
+// The start of the line that ends at `end` (its line feed, or the end of the file): just after
+// the line feed before it, or 0. -1 when that is out of reach.
+int64_t StartOfLineEndingAt(const LineReader& reader, int64_t end) {
+  char chunk[1 << 16];
+  int64_t at = end;
+  while (at > 0 && end - at < kExcerptReach) {
+    const int64_t from = std::max<int64_t>(0, at - static_cast<int64_t>(sizeof chunk));
+    const size_t want = static_cast<size_t>(at - from);
+    if (ReadAt(reader, from, chunk, want) != want) return -1;
+    if (const void* feed = memrchr(chunk, '\n', want)) {
+      return from + (static_cast<const char*>(feed) - chunk) + 1;
+    }
+    at = from;
+  }
+  return at == 0 ? 0 : -1;
+}
+
+}  // namespace
+
+std::string LineExcerpt(const LineReader& reader, LineSpot spot, size_t limit) {
+  int64_t start = -1;
+  if (spot == LineSpot::kBeingRead) {
+    // `begin` moves only at the end of a line, and a refill puts it at 0: past 0 it is where the
+    // line began; at 0 the line began at the buffer's start or in an earlier piece.
+    start = reader.begin > 0 ? reader.bufferOffset + static_cast<int64_t>(reader.begin)
+                             : StartOfLineEndingAt(reader, reader.bufferOffset);
+  } else if (spot == LineSpot::kJustRead) {
+    // The reader stands just after the line's line feed, or at the end of a file whose last
+    // line has none.
+    int64_t end = reader.bufferOffset + static_cast<int64_t>(reader.begin);
+    char last = 0;
+    if (end > 0 && ReadAt(reader, end - 1, &last, 1) == 1 && last == '\n') --end;
+    start = StartOfLineEndingAt(reader, end);
+  }
+  std::string excerpt;
+  if (start < 0) return excerpt;
+  excerpt.resize(limit + 1);
+  excerpt.resize(ReadAt(reader, start, excerpt.data(), excerpt.size()));
   if (size_t feed = excerpt.find('\n'); feed != std::string::npos) {
     excerpt.resize(feed > 0 && excerpt[feed - 1] == '\r' ? feed - 1 : feed);
   }
@@ -198,9 +230,7 @@ std::string LineExcerpt(const LineReader& reader, size_t limit) {
 }
 
 bool ReadNumberLine(LineReader& reader, NumberScan& scan) {
-  StartLine(reader);
   if (reader.begin == reader.end && !Refill(reader)) return false;
-  reader.lineStart = reader.bufferOffset + static_cast<int64_t>(reader.begin);
   scan.count = 0;
   scan.value = 0;
   scan.inNumber = false;

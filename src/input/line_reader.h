@@ -10,9 +10,8 @@
 // A file that cannot be read back (a pipe) keeps its text lines whole instead, unless the
 // reader's quoteLimit says that messages need only the start of a line.
 //
-// The reader counts the lines it reads: lineNumber is the number of the line being read, just
-// read, or found missing, and lineStart the file offset of its first byte, so that whoever sees
-// a check fail knows the line in question.
+// Reading a line costs nothing beyond the line itself: the reader keeps no count or position of
+// lines. When a check fails, LineExcerpt finds the line in question afterwards.
 // Raises only the tokenizer's checks (58, 64) from ReadNumberLine.
 #pragma once
 
@@ -46,8 +45,6 @@ struct LineReader {
   bool seekable = false;           // a regular file, read from its start: lines can be read back
   size_t textLimit = kTextPrefix;  // bytes of a text line kept; unlimited when not seekable
   size_t quoteLimit = SIZE_MAX;    // bytes of a line that a message quotes at most
-  int64_t lineNumber = 0;          // the line being read, last read, or found missing (1-based)
-  int64_t lineStart = 0;           // file offset of that line's first byte
 };
 
 // Opens `path` for reading; a file that cannot be opened reads as a file without lines.
@@ -95,7 +92,16 @@ void ForRestOfText(const LineReader& reader, const TextLine& line,
 // False when there is no line. The line's numbers beyond `keep` are checked and counted only.
 bool ReadNumberLine(LineReader& reader, NumberScan& scan);
 
-// Up to `limit` bytes of the line numbered reader.lineNumber, without its line end: read back
-// from the file, or taken from the buffer when the file cannot be read back. Empty when the
-// line is missing or no longer at hand. For showing a failure, never for a check.
-std::string LineExcerpt(const LineReader& reader, size_t limit);
+// Which line a failed check is about, as the reader stands after the failure.
+enum class LineSpot : uint8_t {
+  kJustRead,   // the line the reader has just read whole (it ends where the reader stands)
+  kBeingRead,  // the number line whose reading failed (a bad character, a number too big)
+  kMissing,    // a line that is not there
+};
+
+// Up to `limit` bytes of that line, without its line end: read back from the file, or taken
+// from the buffer when the file cannot be read back. Empty when the line is missing, or no
+// longer at hand (a pipe), or when finding its start would mean reading back more than
+// kExcerptReach bytes. For showing a failure, never for a check.
+inline constexpr int64_t kExcerptReach = int64_t{64} << 20;
+std::string LineExcerpt(const LineReader& reader, LineSpot spot, size_t limit);

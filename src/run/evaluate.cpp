@@ -14,7 +14,8 @@ namespace {
 // Reads the submission's header and entries, evaluating every entry; `evaluation` follows the
 // run's stage, entries and results as it goes.
 void ReadSubmission(const std::vector<TestCase>& testCases, LineReader& submission,
-                    Solution& solution, Evaluation& evaluation, const EvalOptions& options);
+                    Solution& solution, int64_t& line, Evaluation& evaluation,
+                    const EvalOptions& options);
 
 // Keeps the labels of the entry in `solution`: its rows below `rowsRead` (marks of the box
 // check undone), zeros after them.
@@ -30,14 +31,42 @@ void KeepGrid(EntryGrid& grid, const Solution& solution, int32_t entry, int64_t 
   }
 }
 
+// Which line a failed check is about, as the reader stands after it.
+LineSpot SpotOf(int32_t code) {
+  switch (code) {
+    case 58:  // a number line's own checks fail while the line is being read
+    case 64:
+      return LineSpot::kBeingRead;
+    case 137:  // a missing line
+    case 141:
+    case 99:
+    case 101:
+    case 104:
+    case 112:
+    case 117:
+    case 123:
+    case 249:
+    case 253:
+    case 178:
+      return LineSpot::kMissing;
+    default:
+      return LineSpot::kJustRead;
+  }
+}
+
 // What a failed or broken run leaves: the line in question and, inside an entry, the label line
-// that was being read and the entry's labels when asked for.
-void NoteFailure(Evaluation& evaluation, const LineReader& reader, const Solution& solution,
-                 const EvalOptions& options) {
+// that was being read and the entry's labels when asked for. `counter` is the run's line counter
+// of the file being read: the number of the line last read or found missing, except that a
+// missing label line (178) and a number line whose characters fail (58, 64) are not counted yet.
+// Working this out after the failure keeps the reading of lines free of any bookkeeping.
+void NoteFailure(Evaluation& evaluation, const LineReader& reader, int64_t counter,
+                 const Solution& solution, const EvalOptions& options) {
   evaluation.results.clear();
-  evaluation.line = reader.lineNumber;
+  evaluation.line = counter;
   if (evaluation.verdict != Verdict::kFailed) return;
-  evaluation.excerpt = LineExcerpt(reader, kExcerptBytes);
+  const int32_t code = evaluation.failure->code;
+  if (code == 178 || code == 58 || code == 64) ++evaluation.line;
+  if (options.excerpt) evaluation.excerpt = LineExcerpt(reader, SpotOf(code), kExcerptBytes);
   if (evaluation.stage == Stage::kEntryLine && evaluation.entries > 0 && options.keepFailedEntry) {
     // A line where an entry was to begin failed: the grid still holds the last entry read.
     KeepGrid(evaluation.grid, solution, evaluation.entries,
@@ -48,8 +77,7 @@ void NoteFailure(Evaluation& evaluation, const LineReader& reader, const Solutio
   // Label line k of the entry (0-based) is row y = k % h of layer z = k / h. The tokenizer's
   // checks (58, 64) know nothing of rows; the line in question tells which row it was.
   FailureSite& site = evaluation.failure->site;
-  const int32_t code = evaluation.failure->code;
-  const int64_t label = reader.lineNumber - evaluation.entryLine - 1;
+  const int64_t label = evaluation.line - evaluation.entryLine - 1;
   if ((code == 58 || code == 64) && solution.h > 0) {
     site.kind = FailureSite::Kind::kRow;
     site.y = static_cast<int32_t>(label % solution.h);
@@ -65,8 +93,8 @@ void NoteFailure(Evaluation& evaluation, const LineReader& reader, const Solutio
 // Runs `read` as the top-level handler of the rules does: the first failed check, or any other
 // exception, ends it and is recorded in `evaluation`.
 template <class Read>
-void Guarded(Evaluation& evaluation, const LineReader& reader, const Solution& solution,
-             const EvalOptions& options, Read read) {
+void Guarded(Evaluation& evaluation, const LineReader& reader, const int64_t& counter,
+             const Solution& solution, const EvalOptions& options, Read read) {
   try {
     try {
       read();
@@ -77,16 +105,18 @@ void Guarded(Evaluation& evaluation, const LineReader& reader, const Solution& s
     } catch (...) {
       evaluation.verdict = Verdict::kUnexpected;
     }
-    NoteFailure(evaluation, reader, solution, options);
+    NoteFailure(evaluation, reader, counter, solution, options);
   } catch (...) {  // memory ran out while the failure was being noted: the verdict stands
     evaluation.excerpt.clear();
   }
 }
 
 void ReadSubmission(const std::vector<TestCase>& testCases, LineReader& submission,
-                    Solution& solution, Evaluation& evaluation, const EvalOptions& options) {
+                    Solution& solution, int64_t& line, Evaluation& evaluation,
+                    const EvalOptions& options) {
   evaluation.stage = Stage::kHeader;
   TextLine text;
+  line = 1;  // the header lines are counted as they are read
   if (!ReadTextLine(submission, text)) Fail("manjka stevilka tekmovalca", 249);
   if (text.length != 6) Fail("stevilka tekmovalca bi morala imeti 6 stevk", 250);
   if (!ScanLineInt(text)) {
@@ -94,6 +124,7 @@ void ReadSubmission(const std::vector<TestCase>& testCases, LineReader& submissi
                    "\""),
          252);
   }
+  line = 2;
   if (!ReadTextLine(submission, text)) Fail("manjka druga vrstica", 253);
   if (text.length != static_cast<int64_t>(kTaskName.size()) || text.text != kTaskName) {
     Fail(QuoteText(submission, text,
@@ -103,7 +134,7 @@ void ReadSubmission(const std::vector<TestCase>& testCases, LineReader& submissi
   }
 
   evaluation.stage = Stage::kEntryLine;
-  int64_t line = 2;
+  line = 2;
   while (ReadTextLine(submission, text)) {
     ++line;
     if (text.length == 0) continue;
@@ -142,10 +173,12 @@ void ReadSubmission(const std::vector<TestCase>& testCases, LineReader& submissi
 
 }  // namespace
 
-bool LoadTask(LineReader& input, std::vector<TestCase>& testCases, Evaluation& evaluation) {
+bool LoadTask(LineReader& input, std::vector<TestCase>& testCases, Evaluation& evaluation,
+              const EvalOptions& options) {
   evaluation = Evaluation{};
   const Solution none;
-  Guarded(evaluation, input, none, EvalOptions{}, [&] { ReadInputFile(input, testCases); });
+  int64_t line = 0;
+  Guarded(evaluation, input, line, none, options, [&] { ReadInputFile(input, testCases, line); });
   if (evaluation.verdict != Verdict::kOk) testCases.clear();
   return evaluation.verdict == Verdict::kOk;
 }
@@ -157,7 +190,7 @@ bool LoadTask(const char* path, std::vector<TestCase>& testCases, Evaluation& ev
     LineReader input;
     OpenLineReader(input, path);
     SetQuoteLimit(input, options.quoteLimit);
-    return LoadTask(input, testCases, evaluation);
+    return LoadTask(input, testCases, evaluation, options);
   } catch (...) {  // no memory for the read buffer
     evaluation.verdict = Verdict::kUnexpected;
     testCases.clear();
@@ -170,8 +203,9 @@ Evaluation EvaluateSubmission(const std::vector<TestCase>& testCases, LineReader
   Evaluation evaluation;
   evaluation.stage = Stage::kHeader;
   Solution solution;
-  Guarded(evaluation, submission, solution, options,
-          [&] { ReadSubmission(testCases, submission, solution, evaluation, options); });
+  int64_t line = 0;
+  Guarded(evaluation, submission, line, solution, options,
+          [&] { ReadSubmission(testCases, submission, solution, line, evaluation, options); });
   return evaluation;
 }
 

@@ -61,7 +61,8 @@ struct Evaluation {
   std::vector<ResultEntry> results;   // kOk: one per entry, in submission order
   std::optional<EAssertion> failure;  // kFailed: the failed check, its message and site
   int64_t line = 0;        // the line in question of the file at `stage` (1-based; 0: none)
-  std::string excerpt;     // kFailed: up to kExcerptBytes of that line, without its line end
+  std::string excerpt;     // kFailed, when asked for: up to kExcerptBytes of that line, without
+                           // its line end (empty when it is missing or no longer at hand)
   int32_t entries = 0;     // entries begun, so at kEntry the 1-based place of the one failing
   int32_t testNumber = 0;  // test number of the last entry begun
   int64_t entryLine = 0;   // its entry line
@@ -73,13 +74,15 @@ struct EvalOptions {
   bool keepFailedEntry = false;  // keep the labels of an entry whose check fails, or of the
                                  // last entry read when the line after it fails
   size_t quoteLimit = SIZE_MAX;  // cut quoted lines in messages (LineReader::quoteLimit)
+  bool excerpt = false;          // find the line in question again, for Evaluation::excerpt
 };
 
 // Reads and checks the whole input file into `testCases`. True when it is valid; otherwise
 // false, with `evaluation` holding the failure at Stage::kInput.
 bool LoadTask(const char* path, std::vector<TestCase>& testCases, Evaluation& evaluation,
               const EvalOptions& options = {});
-bool LoadTask(LineReader& input, std::vector<TestCase>& testCases, Evaluation& evaluation);
+bool LoadTask(LineReader& input, std::vector<TestCase>& testCases, Evaluation& evaluation,
+              const EvalOptions& options = {});
 
 // Evaluates one submission against test cases that LoadTask accepted. The test cases are only
 // read, so any number of evaluations may share them at once.

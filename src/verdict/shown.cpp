@@ -83,5 +83,6 @@ std::string HtmlEscaped(std::string_view text) {
 EvalOptions ShownOptions() {
   EvalOptions options;
   options.quoteLimit = 4 * kShownBytes;
+  options.excerpt = true;
   return options;
 }

@@ -31,5 +31,6 @@ std::string VerdictName(const Evaluation& evaluation);
 std::string HtmlEscaped(std::string_view text);
 
 // What a tool passes to the evaluation when it shows messages Printable: quoted lines are cut
-// a little past what is shown, so a gigabyte line is never held.
+// a little past what is shown, so a gigabyte line is never held, and the line in question is
+// kept as an excerpt.
 EvalOptions ShownOptions();

@@ -177,7 +177,9 @@ class Sites : public testing::TestWithParam<SiteCase> {};
 TEST_P(Sites, FailureTellsWhereTheCheckFailed) {
   const SiteCase& c = GetParam();
   ScratchFile input(c.input), submission(c.submission);
-  const Evaluation e = Evaluate(input.path.c_str(), submission.path.c_str());
+  EvalOptions options;
+  options.excerpt = true;
+  const Evaluation e = Evaluate(input.path.c_str(), submission.path.c_str(), options);
   ASSERT_EQ(e.verdict, Verdict::kFailed);
   ASSERT_TRUE(e.failure.has_value());
   EXPECT_EQ(e.failure->code, c.code) << e.failure->message;
@@ -214,6 +216,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, Sites, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<SiteCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// The line in question is found again after the failure, wherever the reader's buffer stood:
+// read back from a file through buffers of any size, or taken from a pipe's buffer.
+TEST(Evaluate, ExcerptIsTheLineInQuestionWhateverTheBuffer) {
+  const std::string longRow = "0 2 " + std::string(40, ' ') + "4";
+  const struct {
+    std::string submission;
+    int32_t code;
+    std::string excerpt;
+  } cases[] = {
+      {kHeader + "1\n1 2 3\n" + longRow + " \x01 9\r\n", 58, longRow + " \x01 9"},
+      {kHeader + "1\n1 2 3\n" + longRow + " 99999999999\n", 64, longRow + " 99999999999"},
+      {kHeader + "1\n1 2 3\n" + longRow + " 5\n", 180, longRow + " 5"},
+      {kHeader + "1\n1 2 3\n" + longRow, 178, ""},
+      {kHeader + kEntry2 + "\n\n" + std::string(30, ' ') + "x", 262, std::string(30, ' ') + "x"},
+      {"12345\r\nTerasovje\n", 250, "12345"},
+  };
+  ScratchFile input(kInput);
+  std::vector<TestCase> testCases;
+  Evaluation loaded;
+  ASSERT_TRUE(LoadTask(input.path.c_str(), testCases, loaded));
+  EvalOptions options;
+  options.excerpt = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.excerpt);
+    ScratchFile submission(c.submission);
+    for (size_t capacity : {size_t{4}, size_t{7}, size_t{64}, kReadBufferSize}) {
+      LineReader reader;
+      OpenLineReader(reader, submission.path.c_str(), capacity);
+      const Evaluation e = EvaluateSubmission(testCases, reader, options);
+      ASSERT_EQ(e.verdict, Verdict::kFailed);
+      EXPECT_EQ(e.failure->code, c.code);
+      EXPECT_EQ(e.excerpt, c.excerpt) << "buffer of " << capacity;
+    }
+    FILE* source = popen(("cat " + submission.path).c_str(), "r");
+    ASSERT_NE(source, nullptr);
+    LineReader reader;
+    AttachLineReader(reader, dup(fileno(source)));
+    const Evaluation e = EvaluateSubmission(testCases, reader, options);
+    pclose(source);
+    EXPECT_EQ(e.excerpt, c.excerpt) << "from a pipe";
+  }
+}
 
 // The group of a failed solid check is every cell the flood reached, in the order found.
 TEST(Evaluate, GroupListsTheCellsTheFloodReached) {
