@@ -83,6 +83,9 @@ struct BulkAllocator {
 using BulkVector = std::vector<int32_t, BulkAllocator<int32_t>>;
 // A large height map kept one byte per height.
 using BulkBytes = std::vector<uint8_t, BulkAllocator<uint8_t>>;
-// A cell grid: made and released once per entry, so it takes the heap, which hands the same
-// memory to the next entry's grid without faulting it in again.
-using GridVector = std::vector<int32_t, BulkAllocator<int32_t, false>>;
+// A cell grid: one serves every entry of an evaluation (each entry writes every cell before the
+// check reads it), so it is mapped fresh once, in huge pages, like a height map.
+using GridVector = std::vector<int32_t, BulkAllocator<int32_t>>;
+// A scratch row, made and released once per test case: it takes the heap, which hands the same
+// memory to the next one without faulting it in again.
+using RowVector = std::vector<int32_t, BulkAllocator<int32_t, false>>;

@@ -75,7 +75,7 @@ void ReadTestCase(TestCase& testCase, LineReader& reader, int64_t& line) {
   // is stored cut, but it makes d too great for the volume limit, which fails right after.
   const size_t cells = static_cast<size_t>(w) * static_cast<size_t>(h);
   const bool compact = static_cast<int64_t>(cells) >= kCompactCells;
-  GridVector scratch;
+  RowVector scratch;
   if (compact) {
     testCase.levels.resize(cells);
     scratch.resize(static_cast<size_t>(w));
