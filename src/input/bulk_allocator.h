@@ -83,9 +83,9 @@ struct BulkAllocator {
 using BulkVector = std::vector<int32_t, BulkAllocator<int32_t>>;
 // A large height map kept one byte per height.
 using BulkBytes = std::vector<uint8_t, BulkAllocator<uint8_t>>;
-// A cell grid: one serves every entry of an evaluation (each entry writes every cell before the
-// check reads it), so it is mapped fresh once, in huge pages, like a height map.
-using GridVector = std::vector<int32_t, BulkAllocator<int32_t>>;
-// A scratch row, made and released once per test case: it takes the heap, which hands the same
-// memory to the next one without faulting it in again.
+// A cell grid: one serves every entry of an evaluation, and an evaluation after another on the
+// same thread (a batch) takes the heap's memory of the one before, so it comes from the heap,
+// which hands it over without faulting it in again.
+using GridVector = std::vector<int32_t, BulkAllocator<int32_t, false>>;
+// A scratch row, made and released once per test case, from the heap for the same reason.
 using RowVector = std::vector<int32_t, BulkAllocator<int32_t, false>>;
