@@ -445,18 +445,25 @@ std::string SliceSvg(const Scene& scene, int32_t z, double cellPixels, double le
   }
   // Axis numbers, 1-based: x along the top, y down the left.
   const int32_t step = cellPixels >= 20 ? 1 : cellPixels >= 7 ? 5 : 10;
+  // The first and last numbers always stand; a round one in between only where it keeps clear
+  // of them.
+  auto labelled = [step](int32_t i, int32_t count, int32_t shown) {
+    if (i == 0 || i == count - 1) return true;
+    const int32_t clear = (step + 1) / 2;
+    return shown % step == 0 && i >= clear && count - 1 - i >= clear;
+  };
   svg += "<g font-size=\"" + Num(font) + "\" fill=\"#555\" font-family=\"sans-serif\">";
   svg += "<g text-anchor=\"middle\">";
   for (int32_t x = 0; x < local.wx; ++x) {
     const int32_t shown = x + win.x0 + 1;
-    if (shown % step != 0 && x != 0 && x != local.wx - 1) continue;
+    if (!labelled(x, local.wx, shown)) continue;
     svg += "<text x=\"" + Num(x + 0.5) + "\" y=\"" + Num(-font * 0.35) + "\">" + Int(shown) +
            "</text>";
   }
   svg += "</g><g text-anchor=\"end\">";
   for (int32_t y = 0; y < local.wy; ++y) {
     const int32_t shown = y + win.y0 + 1;
-    if (shown % step != 0 && y != 0 && y != local.wy - 1) continue;
+    if (!labelled(y, local.wy, shown)) continue;
     svg += "<text x=\"" + Num(-font * 0.3) + "\" y=\"" + Num(y + 0.5 + font * 0.35) + "\">" +
            Int(shown) + "</text>";
   }
