@@ -166,7 +166,6 @@ void ReadInputFile(LineReader& reader, std::vector<TestCase>& testCases, int64_t
   }
 
   testCases.clear();
-  line = 2;
   for (int64_t i = 1; i <= *count; ++i) {
     const int64_t first = line;
     TestCase testCase;

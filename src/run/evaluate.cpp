@@ -31,6 +31,12 @@ void KeepGrid(EntryGrid& grid, const Solution& solution, int32_t entry, int64_t 
   }
 }
 
+// Checks that fail before the run's counter has counted their line: a missing label line, and
+// a number line whose characters fail while it is read.
+bool Uncounted(int32_t code) {
+  return code == 178 || code == 58 || code == 64;
+}
+
 // Which line a failed check is about, as the reader stands after it.
 LineSpot SpotOf(int32_t code) {
   switch (code) {
@@ -56,16 +62,16 @@ LineSpot SpotOf(int32_t code) {
 
 // What a failed or broken run leaves: the line in question and, inside an entry, the label line
 // that was being read and the entry's labels when asked for. `counter` is the run's line counter
-// of the file being read: the number of the line last read or found missing, except that a
-// missing label line (178) and a number line whose characters fail (58, 64) are not counted yet.
-// Working this out after the failure keeps the reading of lines free of any bookkeeping.
+// of the file being read: the number of the line last read or found missing, but for the
+// Uncounted checks. Working this out after the failure keeps the reading of lines free of any
+// bookkeeping.
 void NoteFailure(Evaluation& evaluation, const LineReader& reader, int64_t counter,
                  const Solution& solution, const EvalOptions& options) {
   evaluation.results.clear();
   evaluation.line = counter;
   if (evaluation.verdict != Verdict::kFailed) return;
   const int32_t code = evaluation.failure->code;
-  if (code == 178 || code == 58 || code == 64) ++evaluation.line;
+  if (Uncounted(code)) ++evaluation.line;
   if (options.excerpt) evaluation.excerpt = LineExcerpt(reader, SpotOf(code), kExcerptBytes);
   if (evaluation.stage == Stage::kEntryLine && evaluation.entries > 0 && options.keepFailedEntry) {
     // A line where an entry was to begin failed: the grid still holds the last entry read.
@@ -84,7 +90,7 @@ void NoteFailure(Evaluation& evaluation, const LineReader& reader, int64_t count
     site.z = static_cast<int32_t>(label / solution.h);
   }
   // A line that is missing, miscounted or badly written was not stored whole.
-  const bool lineStored = !(code == 178 || code == 180 || code == 58 || code == 64);
+  const bool lineStored = !Uncounted(code) && code != 180;
   if (options.keepFailedEntry || options.keepEntry == evaluation.entries) {
     KeepGrid(evaluation.grid, solution, evaluation.entries, label + (lineStored ? 1 : 0));
   }
@@ -114,7 +120,6 @@ void Guarded(Evaluation& evaluation, const LineReader& reader, const int64_t& co
 void ReadSubmission(const std::vector<TestCase>& testCases, LineReader& submission,
                     Solution& solution, int64_t& line, Evaluation& evaluation,
                     const EvalOptions& options) {
-  evaluation.stage = Stage::kHeader;
   TextLine text;
   line = 1;  // the header lines are counted as they are read
   if (!ReadTextLine(submission, text)) Fail("manjka stevilka tekmovalca", 249);
@@ -134,7 +139,6 @@ void ReadSubmission(const std::vector<TestCase>& testCases, LineReader& submissi
   }
 
   evaluation.stage = Stage::kEntryLine;
-  line = 2;
   while (ReadTextLine(submission, text)) {
     ++line;
     if (text.length == 0) continue;
