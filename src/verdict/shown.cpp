@@ -1,6 +1,6 @@
 #include "verdict/shown.h"
 
-#include <cstring>
+#include <algorithm>
 
 std::string Printable(std::string_view text, size_t limit) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -32,13 +32,17 @@ std::string ShownFirstLine(const Evaluation& evaluation, size_t limit) {
     case Verdict::kFailed:
       break;
   }
-  const EAssertion& failure = *evaluation.failure;
-  const std::string prefix =
-      "Napaka [" + std::string(kUnitName) + ":" + IntToStr(failure.code) + "]: ";
-  // The report writes the message as a C string: it ends at its first NUL byte.
-  const std::string_view message(failure.message.c_str(),
-                                 strnlen(failure.message.c_str(), failure.message.size()));
-  return Printable(prefix + std::string(message.substr(0, limit + 1)), limit);
+  // The report's own failure form, up to its first line end and a byte past what is shown.
+  std::string line;
+  bool ended = false;
+  FailureForm(*evaluation.failure, [&](std::string_view piece) {
+    if (ended) return;
+    const size_t feed = piece.find('\n');
+    ended = feed != std::string_view::npos;
+    piece = piece.substr(0, feed);
+    line.append(piece.substr(0, limit + 1 - std::min(line.size(), limit + 1)));
+  });
+  return Printable(line, limit);
 }
 
 std::string VerdictName(const Evaluation& evaluation) {

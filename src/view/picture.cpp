@@ -32,10 +32,6 @@ uint32_t Mix(uint32_t value) {
   return value;
 }
 
-std::string Int(int64_t value) {
-  return std::to_string(value);
-}
-
 // A number with at most two decimals, without trailing zeros.
 std::string Num(double value) {
   std::array<char, 32> buffer{};
@@ -52,8 +48,8 @@ std::string Num(double value) {
 
 // Appends the unit-square run of n cells from (x, y): "M{x} {y}h{n}v1h-{n}z".
 void AddRun(std::string& d, int32_t x, int32_t y, int32_t n) {
-  const std::string count = Int(n);
-  d.append("M").append(Int(x)).append(" ").append(Int(y)).append("h").append(count);
+  const std::string count = IntToStr(n);
+  d.append("M").append(IntToStr(x)).append(" ").append(IntToStr(y)).append("h").append(count);
   d.append("v1h-").append(count).append("z");
 }
 
@@ -163,8 +159,8 @@ std::string RangeRect(const Scene& scene, int32_t x0, int32_t x1, int32_t y0, in
   const int32_t a = std::max(x0, win.x0) - win.x0, b = std::min(x1, win.x1) - win.x0;
   const int32_t c = std::max(y0, win.y0) - win.y0, e = std::min(y1, win.y1) - win.y0;
   if (a > b || c > e) return "";
-  return "<rect class=\"failure\" x=\"" + Int(a) + "\" y=\"" + Int(c) + "\" width=\"" +
-         Int(b - a + 1) + "\" height=\"" + Int(e - c + 1) + "\"" + attributes + "/>";
+  return "<rect class=\"failure\" x=\"" + IntToStr(a) + "\" y=\"" + IntToStr(c) + "\" width=\"" +
+         IntToStr(b - a + 1) + "\" height=\"" + IntToStr(e - c + 1) + "\"" + attributes + "/>";
 }
 
 }  // namespace
@@ -337,18 +333,19 @@ std::string SliceSvg(const Scene& scene, int32_t z, double cellPixels, double le
   const double font = 11.0 / cellPixels;  // 11 px numbers, in cell units
   const double marginLeft = font * 2.8, marginTop = font * 1.3, pad = font * 0.3;
   const double width = local.wx + marginLeft + pad, height = local.wy + marginTop + pad;
-  std::string svg = "<svg class=\"slice\" data-z=\"" + Int(gz + 1) + "\" data-x0=\"" +
-                    Int(win.x0 + 1) + "\" data-y0=\"" + Int(win.y0 + 1) + "\"";
+  std::string svg = "<svg class=\"slice\" data-z=\"" + IntToStr(gz + 1) + "\" data-x0=\"" +
+                    IntToStr(win.x0 + 1) + "\" data-y0=\"" + IntToStr(win.y0 + 1) + "\"";
   if (left != 0 || top != 0) svg += " x=\"" + Num(left) + "\" y=\"" + Num(top) + "\"";
   svg += " width=\"" + Num(width * cellPixels) + "\" height=\"" + Num(height * cellPixels) +
          "\" viewBox=\"" + Num(-marginLeft) + " " + Num(-marginTop) + " " + Num(width) + " " +
          Num(height) + "\">";
-  svg += "<rect width=\"" + Int(local.wx) + "\" height=\"" + Int(local.wy) + "\" fill=\"#fff\"/>";
+  svg += "<rect width=\"" + IntToStr(local.wx) + "\" height=\"" + IntToStr(local.wy) +
+         "\" fill=\"#fff\"/>";
   // Cell grid, faint.
   if (cellPixels >= 5) {
     std::string d;
-    for (int32_t y = 1; y < local.wy; ++y) d += "M0 " + Int(y) + "h" + Int(local.wx);
-    for (int32_t x = 1; x < local.wx; ++x) d += "M" + Int(x) + " 0v" + Int(local.wy);
+    for (int32_t y = 1; y < local.wy; ++y) d += "M0 " + IntToStr(y) + "h" + IntToStr(local.wx);
+    for (int32_t x = 1; x < local.wx; ++x) d += "M" + IntToStr(x) + " 0v" + IntToStr(local.wy);
     if (!d.empty()) svg += "<path d=\"" + d + "\" stroke=\"#e6e6e6\" stroke-width=\"0.04\"/>";
   }
   // Labels, one path per palette entry.
@@ -395,7 +392,7 @@ std::string SliceSvg(const Scene& scene, int32_t z, double cellPixels, double le
       }
       const int32_t start = y;
       while (y < local.wy && differs(y)) ++y;
-      borders += "M" + Int(x) + " " + Int(start) + "v" + Int(y - start);
+      borders += "M" + IntToStr(x) + " " + IntToStr(start) + "v" + IntToStr(y - start);
     }
   }
   for (int32_t y = 1; y < local.wy; ++y) {
@@ -410,14 +407,14 @@ std::string SliceSvg(const Scene& scene, int32_t z, double cellPixels, double le
       }
       const int32_t start = x;
       while (x < local.wx && differs(x)) ++x;
-      borders += "M" + Int(start) + " " + Int(y) + "h" + Int(x - start);
+      borders += "M" + IntToStr(start) + " " + IntToStr(y) + "h" + IntToStr(x - start);
     }
   }
   if (!borders.empty()) {
     svg += "<path fill=\"none\" stroke=\"" + std::string(kBorderColour) +
            "\" stroke-width=\"0.1\" stroke-linecap=\"square\" d=\"" + borders + "\"/>";
   }
-  svg += "<rect width=\"" + Int(local.wx) + "\" height=\"" + Int(local.wy) +
+  svg += "<rect width=\"" + IntToStr(local.wx) + "\" height=\"" + IntToStr(local.wy) +
          "\" fill=\"none\" stroke=\"" + std::string(kBorderColour) + "\" stroke-width=\"0.1\"/>";
   // Outlines of the failure: the column's cells under the surface, the group's range, the box.
   if (scene.site != nullptr) {
@@ -457,7 +454,7 @@ std::string SliceSvg(const Scene& scene, int32_t z, double cellPixels, double le
   for (int32_t x = 0; x < local.wx; ++x) {
     const int32_t shown = x + win.x0 + 1;
     if (!labelled(x, local.wx, shown)) continue;
-    svg += "<text x=\"" + Num(x + 0.5) + "\" y=\"" + Num(-font * 0.35) + "\">" + Int(shown) +
+    svg += "<text x=\"" + Num(x + 0.5) + "\" y=\"" + Num(-font * 0.35) + "\">" + IntToStr(shown) +
            "</text>";
   }
   svg += "</g><g text-anchor=\"end\">";
@@ -465,7 +462,7 @@ std::string SliceSvg(const Scene& scene, int32_t z, double cellPixels, double le
     const int32_t shown = y + win.y0 + 1;
     if (!labelled(y, local.wy, shown)) continue;
     svg += "<text x=\"" + Num(-font * 0.3) + "\" y=\"" + Num(y + 0.5 + font * 0.35) + "\">" +
-           Int(shown) + "</text>";
+           IntToStr(shown) + "</text>";
   }
   svg += "</g></g></svg>";
   return svg;
@@ -482,14 +479,14 @@ int32_t IsoY(int32_t x, int32_t y, int32_t z) {
 }
 std::string IsoMove(int32_t x, int32_t y, int32_t z) {
   std::string move = "M";
-  move.append(Int(IsoX(x, y))).append(" ").append(Int(IsoY(x, y, z)));
+  move.append(IntToStr(IsoX(x, y))).append(" ").append(IntToStr(IsoY(x, y, z)));
   return move;
 }
 
 // The twelve edges of the box of corners (x0, y0, z0) and (x1, y1, z1), as path data.
 std::string Wire(int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t z0, int32_t z1) {
   auto p = [&](int32_t x, int32_t y, int32_t z) {
-    return Int(IsoX(x, y)) + " " + Int(IsoY(x, y, z));
+    return IntToStr(IsoX(x, y)) + " " + IntToStr(IsoY(x, y, z));
   };
   std::string d;
   for (int32_t z : {z0, z1}) {
@@ -530,13 +527,14 @@ std::string BoxesSvg(const Scene& scene, double widthPixels) {
   const int32_t minY = -2 * local.wz - 2, maxY = local.wx + local.wy + 2;
   const double scale = std::min({widthPixels / (maxX - minX), 700.0 / (maxY - minY), 24.0});
   std::string svg = "<svg class=\"boxes\" width=\"" + Num((maxX - minX) * scale) + "\" height=\"" +
-                    Num((maxY - minY) * scale) + "\" viewBox=\"" + Int(minX) + " " + Int(minY) +
-                    " " + Int(maxX - minX) + " " + Int(maxY - minY) + "\">";
+                    Num((maxY - minY) * scale) + "\" viewBox=\"" + IntToStr(minX) + " " +
+                    IntToStr(minY) + " " + IntToStr(maxX - minX) + " " + IntToStr(maxY - minY) +
+                    "\">";
   // Ground: the window's footprint.
   svg += "<path fill=\"#f4f4f4\" stroke=\"#bbb\" stroke-width=\"0.08\" d=\"" + IsoMove(0, 0, 0) +
-         "L" + Int(IsoX(local.wx, 0)) + " " + Int(IsoY(local.wx, 0, 0)) + "L" +
-         Int(IsoX(local.wx, local.wy)) + " " + Int(IsoY(local.wx, local.wy, 0)) + "L" +
-         Int(IsoX(0, local.wy)) + " " + Int(IsoY(0, local.wy, 0)) + "Z\"/>";
+         "L" + IntToStr(IsoX(local.wx, 0)) + " " + IntToStr(IsoY(local.wx, 0, 0)) + "L" +
+         IntToStr(IsoX(local.wx, local.wy)) + " " + IntToStr(IsoY(local.wx, local.wy, 0)) + "L" +
+         IntToStr(IsoX(0, local.wy)) + " " + IntToStr(IsoY(0, local.wy, 0)) + "Z\"/>";
 
   // Rows back to front (z, then y, each ascending): faces of one row never overlap one another,
   // so within a row they are grouped by colour; a nearer row covers what it hides.
@@ -581,8 +579,9 @@ std::string BoxesSvg(const Scene& scene, double widthPixels) {
             if (exposed(nx, ny, nz, face) && (later || key(nx, ny, nz) == k)) continue;
             const auto& a = corner[side[e][0]];
             const auto& b = corner[side[e][1]];
-            edges += IsoMove(a[0], a[1], a[2]) + "l" + Int(IsoX(b[0], b[1]) - IsoX(a[0], a[1])) +
-                     " " + Int(IsoY(b[0], b[1], b[2]) - IsoY(a[0], a[1], a[2]));
+            edges += IsoMove(a[0], a[1], a[2]) + "l" +
+                     IntToStr(IsoX(b[0], b[1]) - IsoX(a[0], a[1])) + " " +
+                     IntToStr(IsoY(b[0], b[1], b[2]) - IsoY(a[0], a[1], a[2]));
           }
         }
       }
@@ -638,9 +637,9 @@ std::string BoxesSvg(const Scene& scene, double widthPixels) {
   }
   // Axis names at the far ends of the ground's edges.
   svg += "<g font-size=\"1.6\" fill=\"#555\" font-family=\"sans-serif\"><text x=\"" +
-         Int(IsoX(local.wx, 0) + 1) + "\" y=\"" + Int(IsoY(local.wx, 0, 0) + 1) +
-         "\">x</text><text x=\"" + Int(IsoX(0, local.wy) - 2) + "\" y=\"" +
-         Int(IsoY(0, local.wy, 0) + 1) + "\" text-anchor=\"end\">y</text></g></svg>";
+         IntToStr(IsoX(local.wx, 0) + 1) + "\" y=\"" + IntToStr(IsoY(local.wx, 0, 0) + 1) +
+         "\">x</text><text x=\"" + IntToStr(IsoX(0, local.wy) - 2) + "\" y=\"" +
+         IntToStr(IsoY(0, local.wy, 0) + 1) + "\" text-anchor=\"end\">y</text></g></svg>";
   return svg;
 }
 
@@ -652,7 +651,7 @@ std::string AllowedSizesText(const TestCase& testCase) {
   std::string text;
   for (const BoxSize& size : sizes) {
     if (!text.empty()) text += ", ";
-    text += Int(size.dx) + " * " + Int(size.dy) + " * " + Int(size.dz);
+    text += IntToStr(size.dx) + " * " + IntToStr(size.dy) + " * " + IntToStr(size.dz);
   }
   return text;
 }
@@ -661,16 +660,17 @@ std::string FailureText(const Scene& scene) {
   if (scene.site == nullptr) return "";
   const FailureSite& s = *scene.site;
   auto cell = [](int32_t x, int32_t y, int32_t z) {
-    return "(" + Int(x + 1) + ", " + Int(y + 1) + ", " + Int(z + 1) + ")";
+    return "(" + IntToStr(x + 1) + ", " + IntToStr(y + 1) + ", " + IntToStr(z + 1) + ")";
   };
   auto range = [&] {
-    return "[" + Int(s.x0 + 1) + ".." + Int(s.x1 + 1) + ", " + Int(s.y0 + 1) + ".." +
-           Int(s.y1 + 1) + ", " + Int(s.z0 + 1) + ".." + Int(s.z1 + 1) + "]";
+    return "[" + IntToStr(s.x0 + 1) + ".." + IntToStr(s.x1 + 1) + ", " + IntToStr(s.y0 + 1) + ".." +
+           IntToStr(s.y1 + 1) + ", " + IntToStr(s.z0 + 1) + ".." + IntToStr(s.z1 + 1) + "]";
   };
-  const std::string row = "the label line of z = " + Int(s.z + 1) + ", y = " + Int(s.y + 1);
+  const std::string row =
+      "the label line of z = " + IntToStr(s.z + 1) + ", y = " + IntToStr(s.y + 1);
   const std::string lineStart = "T" + row.substr(1);  // at the start of a sentence
   const std::string column =
-      "v[" + Int(s.x) + ", " + Int(s.y) + "] = " + Int(s.height) + " (index from 0)";
+      "v[" + IntToStr(s.x) + ", " + IntToStr(s.y) + "] = " + IntToStr(s.height) + " (index from 0)";
   switch (s.kind) {
     case FailureSite::Kind::kNone:
       return "";
@@ -678,18 +678,18 @@ std::string FailureText(const Scene& scene) {
       if (scene.code == 184) {
         return "Cell " + cell(s.x, s.y, s.z) +
                " is air, but it lies under the surface: its column's height is " + column +
-               ", so its cells z = 1.." + Int(s.height) + " must carry labels.";
+               ", so its cells z = 1.." + IntToStr(s.height) + " must carry labels.";
       }
       return "Cell " + cell(s.x, s.y, s.z) +
              " carries a label, but it lies above the surface: its column's height is " + column +
-             ", so its cells from z = " + Int(s.height + 1) + " up must be air.";
+             ", so its cells from z = " + IntToStr(s.height + 1) + " up must be air.";
     case FailureSite::Kind::kRow:
       switch (scene.code) {
         case 178:
           return "The submission ended where " + row + " was expected.";
         case 180:
-          return lineStart + " holds " + Int(s.count) +
-                 " numbers; the test case has w = " + Int(scene.grid->w) + ".";
+          return lineStart + " holds " + IntToStr(s.count) +
+                 " numbers; the test case has w = " + IntToStr(scene.grid->w) + ".";
         case 58:
           return lineStart + " holds the byte \"" + Printable(s.bytes) +
                  "\", which is neither a digit nor white space.";
@@ -699,13 +699,15 @@ std::string FailureText(const Scene& scene) {
           return lineStart + ".";
       }
     case FailureSite::Kind::kGroup:
-      return "The " + Int(s.count) + " cells of label " + Int(s.label) + " connected to cell " +
-             cell(s.x, s.y, s.z) + " (marked) do not fill their bounding box " + range() + " of " +
-             Int(int64_t{s.x1 - s.x0 + 1} * (s.y1 - s.y0 + 1) * (s.z1 - s.z0 + 1)) +
+      return "The " + IntToStr(s.count) + " cells of label " + IntToStr(s.label) +
+             " connected to cell " + cell(s.x, s.y, s.z) +
+             " (marked) do not fill their bounding box " + range() + " of " +
+             IntToStr(int64_t{s.x1 - s.x0 + 1} * (s.y1 - s.y0 + 1) * (s.z1 - s.z0 + 1)) +
              " cells (dashed): the holes are the unmarked cells inside it.";
     case FailureSite::Kind::kBox:
-      return "Box " + Int(s.label) + " at " + range() + " has the size " + Int(s.x1 - s.x0 + 1) +
-             " * " + Int(s.y1 - s.y0 + 1) + " * " + Int(s.z1 - s.z0 + 1) +
+      return "Box " + IntToStr(s.label) + " at " + range() + " has the size " +
+             IntToStr(s.x1 - s.x0 + 1) + " * " + IntToStr(s.y1 - s.y0 + 1) + " * " +
+             IntToStr(s.z1 - s.z0 + 1) +
              ", which is not allowed. Allowed sizes: " + AllowedSizesText(*scene.testCase) + ".";
   }
   return "";
@@ -715,25 +717,26 @@ std::string ShownText(const Evaluation& evaluation, const Scene& scene, int32_t 
   if (scene.grid != nullptr) {
     const EntryGrid& grid = *scene.grid;
     const Window& win = scene.window;
-    std::string text =
-        "Shown: entry " + Int(grid.entry) + " of the submission, test case " + Int(grid.testNumber);
+    std::string text = "Shown: entry " + IntToStr(grid.entry) + " of the submission, test case " +
+                       IntToStr(grid.testNumber);
     if (grid.entry == evaluation.entries && evaluation.entryLine > 0) {
-      text += " (its entry line is line " + Int(evaluation.entryLine) + ")";
+      text += " (its entry line is line " + IntToStr(evaluation.entryLine) + ")";
     }
-    text += "; w * h * d = " + Int(grid.w) + " * " + Int(grid.h) + " * " + Int(grid.d) + " = " +
-            Int(int64_t{grid.w} * grid.h * grid.d) + " cells";
+    text += "; w * h * d = " + IntToStr(grid.w) + " * " + IntToStr(grid.h) + " * " +
+            IntToStr(grid.d) + " = " + IntToStr(int64_t{grid.w} * grid.h * grid.d) + " cells";
     if (win.whole) {
       text += ", drawn whole.";
     } else {
-      text += ", too many to draw whole: the window [" + Int(win.x0 + 1) + ".." + Int(win.x1 + 1) +
-              ", " + Int(win.y0 + 1) + ".." + Int(win.y1 + 1) + ", " + Int(win.z0 + 1) + ".." +
-              Int(win.z1 + 1) + "] of " + Int(win.Cells()) + " cells around " +
+      text += ", too many to draw whole: the window [" + IntToStr(win.x0 + 1) + ".." +
+              IntToStr(win.x1 + 1) + ", " + IntToStr(win.y0 + 1) + ".." + IntToStr(win.y1 + 1) +
+              ", " + IntToStr(win.z0 + 1) + ".." + IntToStr(win.z1 + 1) + "] of " +
+              IntToStr(win.Cells()) + " cells around " +
               (scene.site != nullptr ? "the failure" : "the first box") + " is shown.";
     }
     if (scene.site == nullptr && evaluation.verdict == Verdict::kFailed) {
       text += evaluation.stage == Stage::kEntryLine && grid.entry == evaluation.entries
                   ? " It is the last entry read: the run failed after it, on line " +
-                        Int(evaluation.line) + ", where an entry was to begin."
+                        IntToStr(evaluation.line) + ", where an entry was to begin."
                   : " The failure is not in this entry.";
     }
     return text;
@@ -743,8 +746,8 @@ std::string ShownText(const Evaluation& evaluation, const Scene& scene, int32_t 
       return "The evaluator itself failed (memory ran out): there is no grid to draw.";
     case Verdict::kOk:
       if (evaluation.entries == 0) return "The submission has no entries: there is no grid.";
-      return "The submission has " + Int(evaluation.entries) + " entries; entry " + Int(requested) +
-             " is not one of them.";
+      return "The submission has " + IntToStr(evaluation.entries) + " entries; entry " +
+             IntToStr(requested) + " is not one of them.";
     case Verdict::kFailed:
       break;
   }
@@ -760,8 +763,8 @@ std::string ShownText(const Evaluation& evaluation, const Scene& scene, int32_t 
     case Stage::kDone:
       break;
   }
-  return "Entry " + Int(requested) + " was not read: the run ended in entry " +
-         Int(evaluation.entries) + ".";
+  return "Entry " + IntToStr(requested) + " was not read: the run ended in entry " +
+         IntToStr(evaluation.entries) + ".";
 }
 
 std::string LineText(const Evaluation& evaluation, const Scene& scene) {
@@ -769,7 +772,7 @@ std::string LineText(const Evaluation& evaluation, const Scene& scene) {
   const bool inEntry = evaluation.stage == Stage::kEntry;
   if (inEntry && scene.site != nullptr && scene.site->kind != FailureSite::Kind::kRow) return "";
   if (inEntry && scene.grid != nullptr && scene.site == nullptr) return "";
-  std::string text = "Line " + Int(evaluation.line) + " of " +
+  std::string text = "Line " + IntToStr(evaluation.line) + " of " +
                      (evaluation.stage == Stage::kInput ? "the input file" : "the submission");
   if (evaluation.excerpt.empty()) text += " (empty, or past the end of the file)";
   return text + ":";
