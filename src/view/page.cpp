@@ -63,14 +63,20 @@ std::string Paragraph(std::string_view id, const std::string& text) {
 
 }  // namespace
 
+EvalOptions FailurePageOptions(EvalOptions options) {
+  options.keepFailedEntry = true;
+  options.excerpt = true;
+  return options;
+}
+
 EvalOptions PageOptions(int32_t entry) {
-  EvalOptions options = ShownOptions();
-  if (entry <= 0) {
-    options.keepEntry = 1;
-    options.keepFailedEntry = true;
-  } else {
+  if (entry > 0) {
+    EvalOptions options = ShownOptions();
     options.keepEntry = entry;
+    return options;
   }
+  EvalOptions options = FailurePageOptions(ShownOptions());
+  options.keepEntry = 1;
   return options;
 }
 

@@ -45,6 +45,12 @@ inline constexpr int64_t kShownResultLines = 100;
 // quoted lines cut as ShownOptions() cuts them, and the entry to draw kept.
 EvalOptions PageOptions(int32_t entry);
 
+// `options` with what the page of a failed evaluation needs added: the failing entry's labels
+// and the line in question, both kept only when a check fails. A tool that draws pages for
+// failures alone evaluates once with these, at no cost to the evaluations that pass; for a
+// failed evaluation RenderPage then shows what it shows after PageOptions(0).
+EvalOptions FailurePageOptions(EvalOptions options);
+
 // The whole self-contained HTML page for an evaluation made with PageOptions(source.entry).
 // `testCases` are those LoadTask read (empty when the input failed).
 std::string RenderPage(const std::vector<TestCase>& testCases, const Evaluation& evaluation,

@@ -37,8 +37,7 @@ NAME~2, NAME~3, ... (skipping a name that another submission's own file name tak
 
 View pages (--views DIR): DIR/NAME.html for every submission that fails a check, named by the
 same rule, the page `vzm-view INPUT SUBMISSION` makes (the failing entry drawn), linked from
-its row in the HTML table. Only failing submissions are evaluated a second time, with the
-view's own options.
+its row in the HTML table, drawn from the same evaluation as the row.
 
 Scores: a test case scores min(1, reference / boxes), where boxes is the submission's fewest
 boxes among its entries for that test case and reference the --reference file's fewest (it
@@ -53,7 +52,8 @@ file could not be written (said on standard error; the rest is written) or the b
 ran out of memory; 2 on a usage error, an input file that fails its check, or a reference that
 is not valid.)";
 
-void Fail(const std::string& line) {
+// One line on standard error.
+void Complain(const std::string& line) {
   std::fprintf(stderr, "vzm-batch: %s\n", line.c_str());
 }
 
@@ -104,13 +104,13 @@ int Run(int argc, char** argv) {
     std::cout << app.help();
     return 0;
   } catch (const CLI::ParseError& error) {
-    Fail(std::string(error.what()) + " (see vzm-batch --help)");
+    Complain(std::string(error.what()) + " (see vzm-batch --help)");
     return 2;
   }
 
   // The input: read and checked once, shared by every worker.
   if (const int fd = open(input.c_str(), O_RDONLY | O_CLOEXEC); fd < 0) {
-    Fail("cannot open the input file \"" + ShownName(input) + "\": " + std::strerror(errno));
+    Complain("cannot open the input file \"" + ShownName(input) + "\": " + std::strerror(errno));
     return 2;
   } else {
     close(fd);
@@ -118,18 +118,21 @@ int Run(int argc, char** argv) {
   std::vector<TestCase> testCases;
   Evaluation loaded;
   if (!LoadTask(input.c_str(), testCases, loaded, ShownOptions())) {
-    Fail("the input file \"" + ShownName(input) + "\" fails its check: " + ShownFirstLine(loaded));
+    Complain("the input file \"" + ShownName(input) +
+             "\" fails its check: " + ShownFirstLine(loaded));
     return 2;
   }
 
-  // Reports must be the evaluator's bytes, so their quoted lines are not cut.
-  const EvalOptions options = reportsDir.empty() ? ShownOptions() : EvalOptions{};
+  // Reports must be the evaluator's bytes, so their quoted lines are not cut. View pages need
+  // the failing entry's labels, kept only when a check fails.
+  EvalOptions options = reportsDir.empty() ? ShownOptions() : EvalOptions{};
+  if (!viewsDir.empty()) options = FailurePageOptions(options);
 
   Row reference;
   if (!referencePath.empty()) {
     reference = EvaluateRow(testCases, referencePath, options);
     if (reference.kind != RowKind::kOk) {
-      Fail("the reference \"" + reference.file + "\" is not valid: " + reference.failure);
+      Complain("the reference \"" + reference.file + "\" is not valid: " + reference.failure);
       return 2;
     }
   }
@@ -138,7 +141,7 @@ int Run(int argc, char** argv) {
     std::error_code error;
     if (!folder.empty() && !std::filesystem::is_directory(folder) &&
         !std::filesystem::create_directories(folder, error)) {
-      Fail("cannot create the folder \"" + ShownName(folder) + "\": " + error.message());
+      Complain("cannot create the folder \"" + ShownName(folder) + "\": " + error.message());
       return 2;
     }
   }
@@ -163,14 +166,10 @@ int Run(int argc, char** argv) {
       }
     }
     if (!viewsDir.empty() && row.kind == RowKind::kFailed) {
-      // The page is drawn from an evaluation made with the view's own options (the failing
-      // entry's labels kept, quoted lines cut), exactly as vzm-view makes it; only failing
-      // submissions pay for it.
-      const Evaluation shown = EvaluateSubmission(testCases, paths[index].c_str(), PageOptions(0));
       const std::string path =
           (std::filesystem::path(viewsDir) / (names[index] + ".html")).string();
-      const std::string error =
-          WriteTextFile(path, RenderPage(testCases, shown, PageSource{input, paths[index], 0}));
+      const std::string error = WriteTextFile(
+          path, RenderPage(testCases, evaluation, PageSource{input, paths[index], 0}));
       if (error.empty()) {
         row.view = ShownName(path);
       } else {
@@ -232,7 +231,7 @@ int Run(int argc, char** argv) {
     std::fwrite(table.data(), 1, table.size(), stdout);
     if (std::fflush(stdout) != 0) errors.emplace_back("cannot write the table on standard output");
   }
-  for (const std::string& error : errors) Fail(error);
+  for (const std::string& error : errors) Complain(error);
   return errors.empty() ? 0 : 1;
 }
 
@@ -242,7 +241,7 @@ int main(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const std::exception& error) {  // memory exhausted outside any one evaluation
-    Fail(std::string("cannot go on: ") + error.what());
+    Complain(std::string("cannot go on: ") + error.what());
     return 1;
   }
 }
