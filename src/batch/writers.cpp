@@ -1,7 +1,6 @@
 #include "batch/writers.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +8,7 @@
 
 #include "verdict/score.h"
 #include "verdict/shown.h"
+#include "verdict/whole_file.h"
 
 namespace {
 
@@ -250,14 +250,8 @@ std::string TextTable(const Results& results) {
 }
 
 std::string WriteTextFile(const std::string& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return "cannot create \"" + path + "\": " + std::strerror(errno);
-  const bool written =
-      std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
-  const int writeErrno = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    return "cannot write \"" + path + "\": " + std::strerror(written ? errno : writeErrno);
-  }
-  return {};
+  const FileWrite write = WriteWholeFile(path, text);
+  if (write.error == 0) return {};
+  return (write.created ? "cannot write \"" : "cannot create \"") + path +
+         "\": " + std::strerror(write.error);
 }

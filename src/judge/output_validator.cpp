@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -12,6 +11,7 @@
 #include "judge/judging.h"
 #include "verdict/score.h"
 #include "verdict/shown.h"
+#include "verdict/whole_file.h"
 
 namespace {
 
@@ -39,17 +39,12 @@ constexpr const char* kProgram = "vzm-output-validator";
 // error, when it cannot be written whole.
 bool WriteFeedback(const std::string& folder, const char* name, std::string_view text) {
   const std::string path = folder + name;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  bool written = file != nullptr;
-  if (written) {
-    written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    written = std::fclose(file) == 0 && written;
-  }
-  if (!written) {
+  const FileWrite write = WriteWholeFile(path, text);
+  if (write.error != 0) {
     std::fprintf(stderr, "%s: cannot write %s: %s\n", kProgram, Printable(path).c_str(),
-                 std::strerror(errno));
+                 std::strerror(write.error));
   }
-  return written;
+  return write.error == 0;
 }
 
 int Validate(int argc, char** argv) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "run/evaluate.h"
+#include "verdict/whole_file.h"
 #include "view/page.h"
 
 namespace {
@@ -106,12 +107,10 @@ int Main(int argc, char** argv) {
     }
     return 0;
   }
-  std::FILE* file = std::fopen(output.c_str(), "wb");
-  if (file == nullptr) return Error(output + ": cannot be created: " + std::strerror(errno));
-  const bool written = std::fwrite(page.data(), 1, page.size(), file) == page.size();
-  const int savedErrno = errno;
-  if (std::fclose(file) != 0 || !written) {
-    return Error(output + ": cannot be written: " + std::strerror(written ? errno : savedErrno));
+  const FileWrite write = WriteWholeFile(output, page);
+  if (write.error != 0) {
+    return Error(output + (write.created ? ": cannot be written: " : ": cannot be created: ") +
+                 std::strerror(write.error));
   }
   return 0;
 }

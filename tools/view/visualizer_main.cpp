@@ -19,6 +19,7 @@
 
 #include "input/line_reader.h"
 #include "run/evaluate.h"
+#include "verdict/whole_file.h"
 #include "view/image.h"
 #include "view/page.h"
 
@@ -33,18 +34,11 @@ int Error(const std::string& message) {
 }
 
 bool WriteFile(const std::string& path, const std::string& bytes, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    error = path + ": cannot be created: " + std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const int savedErrno = errno;
-  if (std::fclose(file) != 0 || !written) {
-    error = path + ": cannot be written: " + std::strerror(written ? errno : savedErrno);
-    return false;
-  }
-  return true;
+  const FileWrite write = WriteWholeFile(path, bytes);
+  if (write.error == 0) return true;
+  error = path + (write.created ? ": cannot be written: " : ": cannot be created: ") +
+          std::strerror(write.error);
+  return false;
 }
 
 }  // namespace
