@@ -1,9 +1,5 @@
 #include "batch/batch.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -19,6 +15,7 @@
 #include <utility>
 
 #include "input/line_reader.h"
+#include "platform/files.h"
 #include "verdict/score.h"
 #include "verdict/shown.h"
 
@@ -40,15 +37,15 @@ std::vector<std::string> ExpandSubmissions(const std::vector<std::string>& argum
   std::vector<std::string> paths;
   for (const std::string& argument : arguments) {
     std::error_code error;
-    if (!fs::is_directory(argument, error)) {
+    const fs::path folder = PathFromUtf8(argument);
+    if (!fs::is_directory(folder, error)) {
       paths.push_back(argument);
       continue;
     }
     std::vector<std::string> names;
-    for (fs::directory_iterator it(argument, error), end; !error && it != end;
-         it.increment(error)) {
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
       std::error_code kindError;
-      if (it->is_regular_file(kindError)) names.push_back(it->path().filename().string());
+      if (it->is_regular_file(kindError)) names.push_back(Utf8FromPath(it->path().filename()));
     }
     if (error) {  // a folder that cannot be listed: its row says why it cannot be read
       paths.push_back(argument);
@@ -65,7 +62,7 @@ std::vector<std::string> OutputNames(const std::vector<std::string>& paths) {
   std::vector<std::string> names;
   names.reserve(paths.size());
   for (const std::string& path : paths) {
-    std::string name = std::filesystem::path(path).filename().string();
+    std::string name = Utf8FromPath(PathFromUtf8(path).filename());
     if (name.empty() || name == "." || name == "..") name = "_";
     names.push_back(std::move(name));
   }
@@ -90,8 +87,7 @@ std::string ContestantNumber(int fd) {
   char bytes[kContestantBytes + 2];
   size_t got = 0;
   while (got < sizeof bytes) {
-    const ssize_t n = pread(fd, bytes + got, sizeof bytes - got, static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
+    const int64_t n = ReadSomeAt(fd, bytes + got, sizeof bytes - got, static_cast<int64_t>(got));
     if (n <= 0) break;
     got += static_cast<size_t>(n);
   }
@@ -132,14 +128,13 @@ Row EvaluateRow(const std::vector<TestCase>& testCases, const std::string& path,
     row.file = ShownName(path);
     // Opened here, once: the evaluation reads the same open file. The core reads a file that
     // cannot be opened as an empty one, which the row must tell apart.
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = OpenForReading(path.c_str());
     std::string whyUnreadable;
-    struct stat status {};
     if (fd < 0) {
       whyUnreadable = std::strerror(errno);
-    } else if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    } else if (IsFolder(fd)) {
       whyUnreadable = "it is a folder";
-      close(fd);
+      CloseFile(fd);
       fd = -1;
     } else {
       row.contestant = ContestantNumber(fd);

@@ -3,13 +3,10 @@
 // Elements are left uninitialised when an array grows (default initialisation): every height
 // and every cell is written by the number-line reader before anything reads it, so zero-filling
 // megabytes first would only cost time. With kHugePages, blocks of 512 KiB and more are mapped
-// directly, rounded up to whole 2 MiB pages, aligned and advised as transparent huge pages,
-// which turns hundreds of page faults per height map into one or two; everything else comes
-// from the ordinary heap. Running out of
-// memory raises std::bad_alloc.
+// as blocks of whole 2 MiB pages (platform/blocks.h: aligned and in transparent huge pages where
+// the system offers them), which turns hundreds of page faults per height map into one or two;
+// everything else comes from the ordinary heap. Running out of memory raises std::bad_alloc.
 #pragma once
-
-#include <sys/mman.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/blocks.h"
+
 template <class T, bool kHugePages = true>
 struct BulkAllocator {
   using value_type = T;
@@ -25,7 +24,7 @@ struct BulkAllocator {
   struct rebind {
     using other = BulkAllocator<U, kHugePages>;
   };
-  static constexpr size_t kMappedBytes = size_t{2} << 20;
+  static constexpr size_t kMappedBytes = kBlockAlign;
   // From 512 KiB on, rounding up to whole huge pages at most quadruples a block, which keeps a
   // one-byte map within four bytes per height; fresh memory costs far less in huge pages.
   static constexpr size_t kMappedFrom = size_t{512} << 10;
@@ -41,18 +40,9 @@ struct BulkAllocator {
   T* allocate(size_t n) {
     const size_t bytes = n * sizeof(T);
     if (!kHugePages || bytes < kMappedFrom) return std::allocator<T>().allocate(n);
-    // Huge pages need 2 MiB alignment: map one huge page more and give back what is not used.
-    const size_t mapped = Rounded(bytes) + kMappedBytes;
-    void* raw = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED) throw std::bad_alloc();
-    auto* start = static_cast<char*>(raw);
-    char* block =
-        start + (kMappedBytes - reinterpret_cast<uintptr_t>(start) % kMappedBytes) % kMappedBytes;
-    if (block > start) munmap(start, static_cast<size_t>(block - start));
-    char* end = block + Rounded(bytes);
-    if (end < start + mapped) munmap(end, static_cast<size_t>(start + mapped - end));
-    madvise(block, Rounded(bytes), MADV_HUGEPAGE);
-    return reinterpret_cast<T*>(block);
+    void* block = MapBlock(Rounded(bytes));
+    if (block == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(block);
   }
 
   void deallocate(T* block, size_t n) {
@@ -60,7 +50,7 @@ struct BulkAllocator {
     if (!kHugePages || bytes < kMappedFrom) {
       std::allocator<T>().deallocate(block, n);
     } else {
-      munmap(block, Rounded(bytes));
+      UnmapBlock(block, Rounded(bytes));
     }
   }
 

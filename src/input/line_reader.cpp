@@ -1,29 +1,25 @@
 #include "input/line_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <new>
 
+#include "platform/files.h"
+
 LineReader::~LineReader() {
-  if (fd >= 0) close(fd);
+  CloseFile(fd);
 }
 
 void AttachLineReader(LineReader& reader, int fd, size_t capacity) {
-  if (reader.fd >= 0) close(reader.fd);
+  CloseFile(reader.fd);
   reader.fd = fd;
   reader.capacity = capacity;
-  reader.buffer = std::make_unique_for_overwrite<char[]>(capacity + 1);
+  // Left uninitialised: bytes are read into it before they are used.
+  reader.buffer = std::unique_ptr<char[]>(new char[capacity + 1]);
   reader.begin = reader.end = 0;
   reader.bufferOffset = 0;
   reader.atEnd = fd < 0;
-  struct stat status {};
-  reader.seekable =
-      fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && lseek(fd, 0, SEEK_CUR) == 0;
+  reader.seekable = ReadsFromStart(fd);
   SetQuoteLimit(reader, reader.quoteLimit);
 }
 
@@ -37,7 +33,7 @@ void SetQuoteLimit(LineReader& reader, size_t limit) {
 }
 
 void OpenLineReader(LineReader& reader, const char* path, size_t capacity) {
-  AttachLineReader(reader, open(path, O_RDONLY | O_CLOEXEC), capacity);
+  AttachLineReader(reader, OpenForReading(path), capacity);
 }
 
 namespace {
@@ -47,14 +43,13 @@ namespace {
 // then stays in the buffer, used up, where a failure at the end of the file can still see it.
 bool Refill(LineReader& reader) {
   while (!reader.atEnd) {
-    ssize_t got = read(reader.fd, reader.buffer.get(), reader.capacity);
+    const int64_t got = ReadSome(reader.fd, reader.buffer.get(), reader.capacity);
     if (got > 0) {
       reader.bufferOffset += static_cast<int64_t>(reader.end);
       reader.begin = 0;
       reader.end = static_cast<size_t>(got);
       return true;
     }
-    if (got < 0 && errno == EINTR) continue;
     reader.atEnd = true;
   }
   reader.begin = reader.end;
@@ -129,8 +124,7 @@ void ForRestOfText(const LineReader& reader, const TextLine& line,
   char chunk[1 << 16];
   while (at < end) {
     size_t want = static_cast<size_t>(std::min<int64_t>(end - at, sizeof chunk));
-    ssize_t got = pread(reader.fd, chunk, want, at);
-    if (got < 0 && errno == EINTR) continue;
+    const int64_t got = ReadSomeAt(reader.fd, chunk, want, at);
     if (got <= 0) return;  // the file changed under us: the text ends here
     std::string_view bytes(chunk, static_cast<size_t>(got));
     if (size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
@@ -170,11 +164,8 @@ namespace {
 size_t ReadAt(const LineReader& reader, int64_t offset, char* into, size_t size) {
   if (offset < 0) return 0;
   if (reader.seekable) {
-    for (;;) {
-      const ssize_t got = pread(reader.fd, into, size, offset);
-      if (got < 0 && errno == EINTR) continue;
-      return got > 0 ? static_cast<size_t>(got) : 0;
-    }
+    const int64_t got = ReadSomeAt(reader.fd, into, size, offset);
+    return got > 0 ? static_cast<size_t>(got) : 0;
   }
   const int64_t bufferEnd = reader.bufferOffset + static_cast<int64_t>(reader.end);
   if (offset < reader.bufferOffset || offset >= bufferEnd) return 0;
@@ -193,8 +184,8 @@ int64_t StartOfLineEndingAt(const LineReader& reader, int64_t end) {
     const int64_t from = std::max<int64_t>(0, at - static_cast<int64_t>(sizeof chunk));
     const size_t want = static_cast<size_t>(at - from);
     if (ReadAt(reader, from, chunk, want) != want) return -1;
-    if (const void* feed = memrchr(chunk, '\n', want)) {
-      return from + (static_cast<const char*>(feed) - chunk) + 1;
+    if (const char* feed = FindLastByte(chunk, want, '\n')) {
+      return from + (feed - chunk) + 1;
     }
     at = from;
   }

@@ -1,7 +1,5 @@
 #include "judge/cms_checker.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +7,7 @@
 #include <string>
 
 #include "judge/judging.h"
+#include "platform/files.h"
 #include "verdict/score.h"
 #include "verdict/shown.h"
 
@@ -65,7 +64,7 @@ int Check(int argc, char** argv) {
   }
 
   // A file that cannot be opened reads as a file without lines, as the evaluator reads it.
-  const int fd = open(argv[3], O_RDONLY | O_CLOEXEC);
+  const int fd = OpenForReading(argv[3]);
   const int openError = fd < 0 ? errno : 0;
   LineReader submission;
   AttachLineReader(submission, fd);

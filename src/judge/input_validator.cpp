@@ -1,7 +1,5 @@
 #include "judge/input_validator.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -10,6 +8,7 @@
 
 #include "input/line_reader.h"
 #include "input/test_case.h"
+#include "platform/files.h"
 #include "run/evaluate.h"
 #include "verdict/shown.h"
 
@@ -42,7 +41,7 @@ int Validate(int argc, char** argv) {
   }
 
   LineReader input;
-  AttachLineReader(input, STDIN_FILENO);
+  AttachLineReader(input, StandardInput());
   SetQuoteLimit(input, ShownOptions().quoteLimit);
   std::vector<TestCase> testCases;
   Evaluation evaluation;

@@ -1,11 +1,8 @@
 #include "judge/judging.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <utility>
 
+#include "platform/files.h"
 #include "verdict/score.h"
 #include "verdict/shown.h"
 
@@ -17,11 +14,10 @@ enum class AnswerBytes : uint8_t { kBlank, kContent, kUnreadable };
 AnswerBytes ScanAnswer(int fd) {
   char chunk[1 << 16];
   for (;;) {
-    const ssize_t got = read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
+    const int64_t got = ReadSome(fd, chunk, sizeof chunk);
     if (got < 0) return AnswerBytes::kUnreadable;
     if (got == 0) return AnswerBytes::kBlank;
-    for (ssize_t i = 0; i < got; ++i) {
+    for (int64_t i = 0; i < got; ++i) {
       const char c = chunk[i];
       if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f') {
         return AnswerBytes::kContent;
@@ -50,7 +46,7 @@ bool LoadJury(const char* inputPath, const char* answerPath, Jury& jury, std::st
     return false;
   }
 
-  const int fd = open(answerPath, O_RDONLY | O_CLOEXEC);
+  const int fd = OpenForReading(answerPath);
   if (fd < 0) {
     fault = "jury fault: the answer file cannot be opened\n";
     return false;
@@ -68,7 +64,7 @@ bool LoadJury(const char* inputPath, const char* answerPath, Jury& jury, std::st
     case AnswerBytes::kContent:
       break;
   }
-  if (!answer.seekable || lseek(fd, 0, SEEK_SET) != 0) {
+  if (!answer.seekable || !Rewind(fd)) {
     fault = "jury fault: the answer file is not a regular file\n";
     return false;
   }

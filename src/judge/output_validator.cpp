@@ -1,7 +1,5 @@
 #include "judge/output_validator.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -9,6 +7,7 @@
 #include <string_view>
 
 #include "judge/judging.h"
+#include "platform/files.h"
 #include "verdict/score.h"
 #include "verdict/shown.h"
 #include "verdict/whole_file.h"
@@ -86,7 +85,7 @@ int Validate(int argc, char** argv) {
   }
 
   LineReader submission;
-  AttachLineReader(submission, STDIN_FILENO);
+  AttachLineReader(submission, StandardInput());
   const Judgement judgement = JudgeSubmission(jury, submission);
   switch (judgement.outcome) {
     case Outcome::kAccepted: {

@@ -1,50 +1,36 @@
 #include "run/report.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 
+#include "platform/files.h"
+
 bool CreateReport(ReportFile& report, const char* reportPath,
                   const std::vector<const char*>& readPaths) {
   report.path = reportPath;
-  // Opened without truncation first, so that a report that names the input or the submission
-  // can be refused before a single byte of it is lost.
-  int fd = open(reportPath, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    report.error = "cannot create the report file \"" + report.path + "\": " + std::strerror(errno);
-    return false;
+  const ReportStream stream = OpenReportStream(reportPath, readPaths);
+  switch (stream.opening) {
+    case ReportOpening::kOpened:
+      report.file = stream.file;
+      std::setvbuf(report.file, nullptr, _IOFBF, size_t{1} << 16);
+      return true;
+    case ReportOpening::kCannotCreate:
+      report.error = "cannot create the report file \"" + report.path + "\": ";
+      break;
+    case ReportOpening::kSameFile:
+      report.error = "the report file \"" + report.path + "\" is the same file as \"" +
+                     readPaths[stream.sameAs] + "\"; refusing to overwrite it";
+      return false;
+    case ReportOpening::kCannotTruncate:
+      report.error = "cannot truncate the report file \"" + report.path + "\": ";
+      break;
+    case ReportOpening::kCannotStream:
+      report.error = "cannot open the report file \"" + report.path + "\": ";
+      break;
   }
-  struct stat target {};
-  if (fstat(fd, &target) == 0) {
-    for (const char* path : readPaths) {
-      struct stat other {};
-      if (stat(path, &other) == 0 && other.st_dev == target.st_dev &&
-          other.st_ino == target.st_ino) {
-        close(fd);
-        report.error = "the report file \"" + report.path + "\" is the same file as \"" + path +
-                       "\"; refusing to overwrite it";
-        return false;
-      }
-    }
-  }
-  if (S_ISREG(target.st_mode) && ftruncate(fd, 0) != 0) {
-    report.error =
-        "cannot truncate the report file \"" + report.path + "\": " + std::strerror(errno);
-    close(fd);
-    return false;
-  }
-  report.file = fdopen(fd, "w");
-  if (report.file == nullptr) {
-    report.error = "cannot open the report file \"" + report.path + "\": " + std::strerror(errno);
-    close(fd);
-    return false;
-  }
-  std::setvbuf(report.file, nullptr, _IOFBF, size_t{1} << 16);
-  return true;
+  report.error += std::strerror(stream.error);
+  return false;
 }
 
 namespace {

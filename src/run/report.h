@@ -29,8 +29,9 @@ struct ReportFile {
   std::string error;  // why opening, writing or closing failed; empty while all is well
 };
 
-// Creates or truncates the report at `reportPath`, unless it is the same file (device and
-// inode) as one of `readPaths`. False, with `error` set, when it is refused or cannot be made.
+// Creates or truncates the report at `reportPath`, unless it is the same file (by identity,
+// however its path is spelled) as one of `readPaths`. False, with `error` set, when it is
+// refused or cannot be made.
 bool CreateReport(ReportFile& report, const char* reportPath,
                   const std::vector<const char*>& readPaths);
 

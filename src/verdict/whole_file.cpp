@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/files.h"
+
 FileWrite WriteWholeFile(const std::string& path, std::string_view bytes) {
   FileWrite result;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = CreateBinaryFile(path);
   if (file == nullptr) {
     result.error = errno;
     return result;

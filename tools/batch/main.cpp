@@ -1,8 +1,5 @@
 // vzm-batch: every submission of a contest evaluated against one input, in parallel, then
 // scored and ranked into a table (plain text, CSV, JSON, HTML). See --help.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <chrono>
@@ -18,6 +15,8 @@
 
 #include "batch/batch.h"
 #include "batch/writers.h"
+#include "platform/files.h"
+#include "platform/process.h"
 #include "run/evaluate.h"
 #include "run/report.h"
 #include "verdict/shown.h"
@@ -55,6 +54,12 @@ is not valid.)";
 // One line on standard error.
 void Complain(const std::string& line) {
   std::fprintf(stderr, "vzm-batch: %s\n", line.c_str());
+}
+
+// `name` in `folder`, with a slash between them unless the folder's path ends with a separator.
+std::string InFolder(const std::string& folder, const std::string& name) {
+  if (folder.empty() || !PathFromUtf8(folder).has_filename()) return folder + name;
+  return folder + "/" + name;
 }
 
 std::string DurationText(double seconds) {
@@ -109,11 +114,11 @@ int Run(int argc, char** argv) {
   }
 
   // The input: read and checked once, shared by every worker.
-  if (const int fd = open(input.c_str(), O_RDONLY | O_CLOEXEC); fd < 0) {
+  if (const int fd = OpenForReading(input.c_str()); fd < 0) {
     Complain("cannot open the input file \"" + ShownName(input) + "\": " + std::strerror(errno));
     return 2;
   } else {
-    close(fd);
+    CloseFile(fd);
   }
   std::vector<TestCase> testCases;
   Evaluation loaded;
@@ -139,8 +144,8 @@ int Run(int argc, char** argv) {
 
   for (const std::string& folder : {reportsDir, viewsDir}) {
     std::error_code error;
-    if (!folder.empty() && !std::filesystem::is_directory(folder) &&
-        !std::filesystem::create_directories(folder, error)) {
+    if (!folder.empty() && !std::filesystem::is_directory(PathFromUtf8(folder)) &&
+        !std::filesystem::create_directories(PathFromUtf8(folder), error)) {
       Complain("cannot create the folder \"" + ShownName(folder) + "\": " + error.message());
       return 2;
     }
@@ -151,8 +156,7 @@ int Run(int argc, char** argv) {
 
   auto use = [&](size_t index, const Evaluation& evaluation, Row& row) {
     if (!reportsDir.empty()) {
-      const std::string path =
-          (std::filesystem::path(reportsDir) / (names[index] + ".report.txt")).string();
+      const std::string path = InFolder(reportsDir, names[index] + ".report.txt");
       ReportFile report;
       if (CreateReport(report, path.c_str(), {input.c_str(), paths[index].c_str()})) {
         WriteReport(report, evaluation);
@@ -166,8 +170,7 @@ int Run(int argc, char** argv) {
       }
     }
     if (!viewsDir.empty() && row.kind == RowKind::kFailed) {
-      const std::string path =
-          (std::filesystem::path(viewsDir) / (names[index] + ".html")).string();
+      const std::string path = InFolder(viewsDir, names[index] + ".html");
       const std::string error = WriteTextFile(
           path, RenderPage(testCases, evaluation, PageSource{input, paths[index], 0}));
       if (error.empty()) {
@@ -180,7 +183,7 @@ int Run(int argc, char** argv) {
 
   Progress progress;
   const auto start = std::chrono::steady_clock::now();
-  if (isatty(2)) {
+  if (StandardErrorIsTerminal()) {
     progress = [start](size_t done, size_t total) {
       const double seconds =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -224,7 +227,7 @@ int Run(int argc, char** argv) {
   write(csvPath, csvPath.empty() ? "" : CsvText(results));
   write(jsonPath, jsonPath.empty() ? "" : JsonText(results));
   if (!htmlPath.empty()) {
-    write(htmlPath, HtmlPage(results, std::filesystem::path(htmlPath).parent_path().string()));
+    write(htmlPath, HtmlPage(results, Utf8FromPath(PathFromUtf8(htmlPath).parent_path())));
   }
   if (csvPath.empty() && jsonPath.empty() && htmlPath.empty()) {
     const std::string table = TextTable(results);
@@ -238,6 +241,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Utf8Arguments(argc, argv);
   try {
     return Run(argc, argv);
   } catch (const std::exception& error) {  // memory exhausted outside any one evaluation

@@ -1,5 +1,7 @@
 #include "judge/output_validator.h"
+#include "platform/process.h"
 
 int main(int argc, char** argv) {
+  Utf8Arguments(argc, argv);
   return OutputValidatorMain(argc, argv);
 }

@@ -7,10 +7,6 @@
 // Exit codes: 0 once the page is written, whatever the verdict; 2 for a usage error, an input
 // or submission that cannot be opened, an entry past the last one read, or a page that cannot
 // be written (one line on standard error).
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdint>
@@ -20,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+#include "platform/process.h"
 #include "run/evaluate.h"
 #include "verdict/whole_file.h"
 #include "view/page.h"
@@ -28,16 +26,11 @@ namespace {
 
 // Empty when `path` can be opened for reading as a file, else the reason.
 std::string Unreadable(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenForReading(path.c_str());
   if (fd < 0) return std::strerror(errno);
-  struct stat info {};
   std::string reason;
-  if (fstat(fd, &info) != 0) {
-    reason = std::strerror(errno);
-  } else if (S_ISDIR(info.st_mode)) {
-    reason = "is a directory";
-  }
-  close(fd);
+  if (IsFolder(fd)) reason = "is a directory";
+  CloseFile(fd);
   return reason;
 }
 
@@ -101,6 +94,7 @@ int Main(int argc, char** argv) {
 
   const std::string page = RenderPage(testCases, evaluation, PageSource{input, submission, entry});
   if (output == "-") {
+    BinaryStandardOutput();
     if (std::fwrite(page.data(), 1, page.size(), stdout) != page.size() ||
         std::fflush(stdout) != 0) {
       return Error("standard output: cannot be written: " + std::string(std::strerror(errno)));
@@ -118,6 +112,7 @@ int Main(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Utf8Arguments(argc, argv);
   try {
     return Main(argc, argv);
   } catch (...) {  // memory ran out

@@ -7,9 +7,6 @@
 // Exit codes: 0 once both images are written, whatever the verdict; 2 for a usage error, an
 // input file that cannot be opened, or an image that cannot be written (one line on standard
 // error).
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +15,8 @@
 #include <vector>
 
 #include "input/line_reader.h"
+#include "platform/files.h"
+#include "platform/process.h"
 #include "run/evaluate.h"
 #include "verdict/whole_file.h"
 #include "view/image.h"
@@ -44,6 +43,7 @@ bool WriteFile(const std::string& path, const std::string& bytes, std::string& e
 }  // namespace
 
 int main(int argc, char** argv) {
+  Utf8Arguments(argc, argv);
   if (argc >= 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
     std::printf("%s\n\n%s\n", kUsage.data(),
                 "Evaluates the submission on standard input against input_file and writes\n"
@@ -53,9 +53,9 @@ int main(int argc, char** argv) {
   }
   if (argc < 4) return Error(std::string(kUsage.substr(7)) + " (three arguments needed)");
   const std::string input = argv[1], feedback = argv[3];
-  const int probe = open(input.c_str(), O_RDONLY | O_CLOEXEC);
+  const int probe = OpenForReading(input.c_str());
   if (probe < 0) return Error(input + ": cannot be opened: " + std::strerror(errno));
-  close(probe);
+  CloseFile(probe);
 
   const EvalOptions options = PageOptions(0);
   std::vector<TestCase> testCases;
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   if (LoadTask(input.c_str(), testCases, evaluation, options)) {
     try {
       LineReader submission;
-      AttachLineReader(submission, dup(STDIN_FILENO));
+      AttachLineReader(submission, StandardInput());
       SetQuoteLimit(submission, options.quoteLimit);
       evaluation = EvaluateSubmission(testCases, submission, options);
     } catch (...) {  // no memory for the read buffer

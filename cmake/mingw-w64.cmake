@@ -1,0 +1,18 @@
+# Cross build for Windows x86-64 with Debian's mingw-w64 (g++-mingw-w64-x86-64-posix):
+#
+#   cmake -S . -B build-windows -G Ninja --toolchain cmake/mingw-w64.cmake \
+#         -DVZM_HEADER_LIBRARIES=FOLDER
+#
+# (scripts/windows.sh does that.) Every program is linked statically: it runs on its own, with
+# no DLL beside the system's.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")

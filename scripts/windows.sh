@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Cross-builds every program for Windows x86-64 into build-windows/ (static .exe files, no DLL
+# needed beside the system's), with Debian's mingw-w64 (installed when missing).
+#
+#   bash scripts/windows.sh [TARGET...]     (default: every program)
+#
+# The tools' header-only libraries (CLI11, nlohmann-json) are copied from the build machine into
+# build-windows/header-libraries, which is all the cross build sees of /usr/include.
+# Environment: VZM_WINDOWS_BUILD (default build-windows).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh cmake ninja-build g++-mingw-w64-x86-64-posix libcli11-dev nlohmann-json3-dev
+
+build="${VZM_WINDOWS_BUILD:-build-windows}"
+headers="$build/header-libraries"
+mkdir -p "$headers"
+for library in CLI nlohmann; do
+  rm -rf "${headers:?}/$library"
+  cp -r "/usr/include/$library" "$headers/$library"
+done
+cmake -S . -B "$build" -G Ninja --toolchain cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DVZM_TESTS=OFF -DVZM_HEADER_LIBRARIES="$(realpath "$headers")" >/dev/null
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(Vzm38Terasovje vzm-output-validator vzm-input-validator
+  vzm-cms-checker vzm-output-visualizer vzm-view vzm-batch)
+cmake --build "$build" -j2 --target "${targets[@]}"
