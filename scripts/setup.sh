@@ -6,7 +6,7 @@
 set -euo pipefail
 packages=("$@")
 [ ${#packages[@]} -gt 0 ] || packages=(cmake ninja-build g++ libgtest-dev libgmock-dev util-linux
-  libcli11-dev nlohmann-json3-dev chromium nodejs python3 git)
+  libcli11-dev nlohmann-json3-dev chromium nodejs python3 git emscripten)
 
 need=()
 for pkg in "${packages[@]}"; do
