@@ -4,6 +4,7 @@
 
 #include "verdict/shown.h"
 #include "view/picture.h"
+#include "view/words.h"
 
 namespace {
 
@@ -35,16 +36,17 @@ std::string Image(const std::vector<TestCase>& testCases, const Evaluation& eval
   std::vector<std::pair<std::string, bool>> lines;  // text, bold
   for (const std::string& line : Wrapped(ShownFirstLine(evaluation)))
     lines.emplace_back(line, true);
-  for (const std::string& line : Wrapped(ShownText(evaluation, scene, 0))) {
+  for (const std::string& line : Wrapped(ShownText(evaluation, scene, 0, Lang::kEn))) {
     lines.emplace_back(line, false);
   }
-  const std::string where = LineText(evaluation, scene);
+  const std::string where = LineText(evaluation, scene, Lang::kEn);
   if (!where.empty()) {
     for (const std::string& line : Wrapped(where + " " + Printable(evaluation.excerpt, 200))) {
       lines.emplace_back(line, false);
     }
   }
-  for (const std::string& line : Wrapped(FailureText(scene))) lines.emplace_back(line, false);
+  for (const std::string& line : Wrapped(FailureText(scene, Lang::kEn)))
+    lines.emplace_back(line, false);
 
   double width = 8 * kTextColumns;
   double height = kMargin + kLineHeight * static_cast<double>(lines.size()) + kMargin;

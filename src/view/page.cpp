@@ -80,68 +80,67 @@ EvalOptions PageOptions(int32_t entry) {
   return options;
 }
 
-std::string RenderPage(const std::vector<TestCase>& testCases, const Evaluation& evaluation,
-                       const PageSource& source) {
-  // The default choice draws the failing entry, the last entry read before a failed entry
-  // line, or the first when the run passed; a failure before any entry leaves nothing to draw.
-  Scene scene;
-  if (source.entry == 0 ? HasDefaultEntry(evaluation) : evaluation.grid.entry == source.entry) {
-    scene = MakeScene(testCases, evaluation, kPageLimits);
+Scene PageScene(const std::vector<TestCase>& testCases, const Evaluation& evaluation,
+                int32_t entry) {
+  // A failure before any entry leaves nothing to draw.
+  if (entry == 0 ? HasDefaultEntry(evaluation) : evaluation.grid.entry == entry) {
+    return MakeScene(testCases, evaluation, kPageLimits);
   }
+  return {};
+}
+
+std::string_view PageStyle() {
+  return kStyle;
+}
+
+std::string RenderPageBody(const std::vector<TestCase>& testCases, const Evaluation& evaluation,
+                           const PageSource& source) {
+  const Scene scene = PageScene(testCases, evaluation, source.entry);
 
   std::string page;
   page.reserve(1 << 16);
-  page += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
-  page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-  page += "<title>" + HtmlEscaped("Verdict: " + source.submissionName) + "</title>\n<style>";
-  page += kStyle;
-  page += "</style>\n</head>\n<body>\n";
-  page += "<h1>" + HtmlEscaped("Verdict of " + source.submissionName + " on " + source.inputName) +
-          "</h1>\n";
-
   // The report.
   int64_t more = 0;
   const std::vector<std::string> tail = ReportTail(evaluation, more);
   page += "<pre id=\"report\">" + HtmlEscaped(ShownFirstLine(evaluation));
   for (const std::string& line : tail) page += "\n" + HtmlEscaped(Printable(line));
-  if (more > 0) page += "\n" + HtmlEscaped("[... " + std::to_string(more) + " more lines]");
+  const PageWords& words = Words(source.lang);
+  if (more > 0) {
+    page += "\n" + HtmlEscaped(std::string(words.moreBefore) + std::to_string(more) +
+                               std::string(words.moreAfter));
+  }
   page += "</pre>\n";
 
-  page += Paragraph("shown", ShownText(evaluation, scene, source.entry));
-  const std::string line = LineText(evaluation, scene);
+  page += Paragraph("shown", ShownText(evaluation, scene, source.entry, source.lang));
+  const std::string line = LineText(evaluation, scene, source.lang);
   if (!line.empty()) {
     page += "<p>" + HtmlEscaped(line) + "</p>\n<pre id=\"line\">" +
             HtmlEscaped(Printable(evaluation.excerpt)) + "</pre>\n";
   }
-  if (scene.grid == nullptr) {
-    page += "</body>\n</html>\n";
-    return page;
-  }
+  if (scene.grid == nullptr) return page;
 
-  const std::string what = FailureText(scene);
+  const std::string what = FailureText(scene, source.lang);
   if (!what.empty()) page += "<p id=\"what\" class=\"what\">" + HtmlEscaped(what) + "</p>\n";
   page += "<p class=\"legend\">";
   if (scene.site != nullptr) {
-    page +=
-        "<span><i style=\"background:" + std::string(kFailureColour) + "\"></i>the failure</span>";
+    page += "<span><i style=\"background:" + std::string(kFailureColour) + "\"></i>" +
+            std::string(words.failure) + "</span>";
   }
-  page +=
-      "<span><i style=\"background:#fff\"></i>air (label 0)</span>"
-      "<span><i style=\"background:#d0d0d0\"></i>row not read</span>"
-      "<span>lines: box borders</span><span>x runs right, y down, z is the layer"
-      "</span></p>\n";
+  page += "<span><i style=\"background:#fff\"></i>" + std::string(words.air) +
+          "</span><span><i style=\"background:#d0d0d0\"></i>" + std::string(words.unread) +
+          "</span><span>" + std::string(words.borders) + "</span><span>" + std::string(words.axes) +
+          "</span></p>\n";
 
   const Window& win = scene.window;
   const int32_t wx = win.x1 - win.x0 + 1, wy = win.y1 - win.y0 + 1;
-  page += "<div class=\"views\">\n<section>\n<h2>Layers</h2>\n";
+  page += "<div class=\"views\">\n<section>\n<h2>" + std::string(words.layers) + "</h2>\n";
   if (win.z1 > win.z0) {
     int32_t first = win.z0 + 1;
     if (scene.site != nullptr) first = std::clamp(scene.site->z + 1, win.z0 + 1, win.z1 + 1);
-    page +=
-        "<div id=\"controls\" hidden><label><input type=\"checkbox\" id=\"one\"> one layer "
-        "at a time</label> <input type=\"range\" id=\"layer\" min=\"" +
-        std::to_string(win.z0 + 1) + "\" max=\"" + std::to_string(win.z1 + 1) + "\" value=\"" +
-        std::to_string(first) + "\"> <output id=\"layer-z\"></output></div>\n";
+    page += "<div id=\"controls\" hidden><label><input type=\"checkbox\" id=\"one\">" +
+            std::string(words.oneLayer) + "</label> <input type=\"range\" id=\"layer\" min=\"" +
+            std::to_string(win.z0 + 1) + "\" max=\"" + std::to_string(win.z1 + 1) + "\" value=\"" +
+            std::to_string(first) + "\"> <output id=\"layer-z\"></output></div>\n";
   }
   const double cellPixels = std::clamp(420.0 / std::max(wx, wy), 7.0, 44.0);
   page += "<div class=\"slices\">\n";
@@ -150,15 +149,35 @@ std::string RenderPage(const std::vector<TestCase>& testCases, const Evaluation&
             "\"><figcaption>z = " + std::to_string(z + win.z0 + 1) + "</figcaption>" +
             SliceSvg(scene, z, cellPixels) + "</figure>\n";
   }
-  page += "</div>\n</section>\n<section>\n<h2>3D view</h2>\n";
+  page += "</div>\n</section>\n<section>\n<h2>" + std::string(words.view3d) + "</h2>\n";
   if (win.Cells() <= kWholeCells) {
     page += BoxesSvg(scene, 640) + "\n";
   } else {
-    page +=
-        "<p>Not drawn: the window has more than " + std::to_string(kWholeCells) + " cells.</p>\n";
+    page += "<p>" + std::string(words.notDrawnBefore) + std::to_string(kWholeCells) +
+            std::string(words.notDrawnAfter) + "</p>\n";
   }
   page += "</section>\n</div>\n";
   if (win.z1 > win.z0) page += kScript;
+  return page;
+}
+
+std::string RenderPage(const std::vector<TestCase>& testCases, const Evaluation& evaluation,
+                       const PageSource& source) {
+  std::string page;
+  page.reserve(1 << 16);
+  const PageWords& words = Words(source.lang);
+  page += "<!DOCTYPE html>\n<html lang=\"" + std::string(LangCode(source.lang)) +
+          "\">\n<head>\n<meta charset=\"utf-8\">\n";
+  page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+  page += "<title>" + HtmlEscaped(std::string(words.verdictTitle) + source.submissionName) +
+          "</title>\n<style>";
+  page += kStyle;
+  page += "</style>\n</head>\n<body>\n";
+  page += "<h1>" +
+          HtmlEscaped(std::string(words.verdictOf) + source.submissionName + std::string(words.on) +
+                      source.inputName) +
+          "</h1>\n";
+  page += RenderPageBody(testCases, evaluation, source);
   page += "</body>\n</html>\n";
   return page;
 }

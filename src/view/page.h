@@ -21,15 +21,19 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "input/test_case.h"
 #include "run/evaluate.h"
+#include "view/picture.h"
+#include "view/words.h"
 
 struct PageSource {
   std::string inputName;       // shown on the page
   std::string submissionName;  // shown on the page
   int32_t entry = 0;           // entry to show (1-based); 0: the failing entry, else the first
+  Lang lang = Lang::kSl;       // the page's words (the report stays the evaluator's)
 };
 
 // Entries up to this many cells and layers are drawn whole (slices and the 3D view).
@@ -55,3 +59,16 @@ EvalOptions FailurePageOptions(EvalOptions options);
 // `testCases` are those LoadTask read (empty when the input failed).
 std::string RenderPage(const std::vector<TestCase>& testCases, const Evaluation& evaluation,
                        const PageSource& source);
+
+// The scene the page draws for an evaluation made with PageOptions(entry): the default choice
+// (entry 0) draws the failing entry, the last entry read before a failed entry line, or the
+// first when the run passed; a scene without a grid when there is nothing to draw.
+Scene PageScene(const std::vector<TestCase>& testCases, const Evaluation& evaluation,
+                int32_t entry);
+
+// What the page's body holds below its heading (report, shown entry, failure, layers, 3D view,
+// and the layer slider's script), for a page that embeds it: the browser checker. Its CSS is
+// PageStyle().
+std::string RenderPageBody(const std::vector<TestCase>& testCases, const Evaluation& evaluation,
+                           const PageSource& source);
+std::string_view PageStyle();

@@ -102,16 +102,7 @@ std::string SliceSvg(const Scene& scene, int32_t z, double cellPixels, double le
 // drawn back to front, as an `svg` element about `widthPixels` wide.
 std::string BoxesSvg(const Scene& scene, double widthPixels);
 
-// What the failure is, in words, 1-based ("box 3 at [3..3, 1..1, 1..2] ..."); empty when the
-// scene draws no failure. Allowed sizes are listed for 219, the offending bytes for 58 and 64.
-std::string FailureText(const Scene& scene);
-
 // The allowed sizes of a test case, both footprint turns, sorted: "1 * 1 * 1, 1 * 2 * 2".
 std::string AllowedSizesText(const TestCase& testCase);
 
-// Which entry the scene shows and how (whole, or which window of how large an entry), or why
-// there is no grid; `requested` is the entry asked for (0: the default choice).
-std::string ShownText(const Evaluation& evaluation, const Scene& scene, int32_t requested);
-// "Line N of the input file:" (or of the submission) when the failure names a line that is
-// worth showing (failures outside an entry, and label lines); empty otherwise.
-std::string LineText(const Evaluation& evaluation, const Scene& scene);
+// What the picture says in words (FailureText, ShownText, LineText): view/words.h.

@@ -81,7 +81,7 @@ def report_of(submission):
     out = os.path.join(TMP, "report.txt")
     subprocess.run([EVALUATOR, "eval", os.path.join(EXAMPLES, "input.txt"), submission, out],
                    check=True, timeout=60)
-    with open(out) as f:
+    with open(out, encoding="utf-8") as f:
         return f.read().rstrip("\n")
 
 

@@ -40,7 +40,7 @@ def run(args, stdin=None):
 def report_of(input_path, submission_path):
     out = os.path.join(TMP, "report.txt")
     run([EVALUATOR, "eval", input_path, submission_path, out])
-    with open(out) as f:
+    with open(out, encoding="utf-8") as f:
         return f.read()
 
 
@@ -49,7 +49,7 @@ def page_of(input_path, submission_path, *extra):
     done = run([VIEW, input_path, submission_path, "-o", out, *extra])
     check(done.returncode == 0 and done.stderr == b"", f"vzm-view exit {done.returncode}: "
           f"{done.stderr!r}")
-    with open(out) as f:
+    with open(out, encoding="utf-8") as f:
         text = f.read()
     return text, Picture(text)
 
@@ -125,8 +125,13 @@ def case_flat_window():
     text, page = page_of(inp, sub)
     check(len(text.encode()) <= 5_000_000, f"page of {len(text.encode())} bytes")
     check(page.cells == {(701, 901, 1)}, f"marked cells {sorted(page.cells)}")
-    check("the window [670..733, 870..933, 1..1]" in text, "window not named")
+    check("okno [670..733, 870..933, 1..1]" in text and '<html lang="sl">' in text,
+          "window not named (Slovene, the default)")
     check(page.blocks.get("report", "") + "\n" == report_of(inp, sub), "report block")
+    english, english_page = page_of(inp, sub, "--lang", "en")
+    check("the window [670..733, 870..933, 1..1]" in english and '<html lang="en">' in english,
+          "window not named (--lang en)")
+    check(english_page.blocks.get("report") == page.blocks.get("report"), "report differs by language")
     _, image = images_of(inp, sub)
     check(image.cells == {(701, 901, 1)}, f"image cells {sorted(image.cells)}")
 
@@ -143,6 +148,7 @@ def case_cli_errors():
         ([INPUT, FAILING, "--entry", "3"], 2, "entry 3 is past the last entry read (2)"),
         ([INPUT, VALID, "--entry", "0"], 2, "--entry"),
         ([INPUT, VALID, "--colour"], 2, "--colour"),
+        ([INPUT, VALID, "--lang", "de"], 2, "--lang"),
         ([INPUT, VALID, "-o", os.path.join(missing, "page.html")], 2, "cannot be created"),
     ]
     for args, code, says in cases:

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "instances.h"
@@ -204,8 +205,13 @@ TEST(FailureText, NamesSizesAndBytes) {
   };
   for (const Case& c : cases) {
     const Evaluated run = EvaluateFor(kInput, c.submission, 0);
-    EXPECT_EQ(FailureText(MakeScene(run.testCases, run.evaluation, kPage)), c.text);
+    EXPECT_EQ(FailureText(MakeScene(run.testCases, run.evaluation, kPage), Lang::kEn), c.text);
   }
+  // The same in Slovene, the contestants' language.
+  const Evaluated box = EvaluateFor(kInput, cases[0].submission, 0);
+  EXPECT_EQ(FailureText(MakeScene(box.testCases, box.evaluation, kPage), Lang::kSl),
+            "Kvader 3 na [3..3, 1..1, 1..2] je velikosti 1 * 1 * 2, ki ni dovoljena. Dovoljene "
+            "velikosti: 1 * 1 * 1, 1 * 2 * 2, 2 * 1 * 2.");
 }
 
 // Failures before any entry leave no grid: the page shows the report and the line in question.
@@ -240,17 +246,23 @@ TEST(Page, FailureOutsideAnEntryShowsTheLineAndNoGrid) {
   }
 }
 
-// A long result list is cut with a count of the lines left out.
+// A long result list is cut with a count of the lines left out, in the page's language; the
+// report's own lines stay as the evaluator writes them.
 TEST(Page, LongReportIsCut) {
   std::string submission = kHeader;
   for (int i = 0; i < 150; ++i) submission += kEntry2;
   const Evaluated run = EvaluateFor(kInput, submission, 0);
   ASSERT_EQ(run.evaluation.verdict, Verdict::kOk);
-  const std::string page = RenderPage(run.testCases, run.evaluation, {"in", "sub", 0});
-  std::string report = "<pre id=\"report\">OK\n150";
-  for (int i = 1; i < kShownResultLines; ++i) report += "\n2 1";
-  report += "\n[... " + std::to_string(152 - 1 - kShownResultLines) + " more lines]</pre>";
-  EXPECT_NE(page.find(report), std::string::npos);
+  const std::string more = std::to_string(152 - 1 - kShownResultLines);
+  for (const auto& [lang, cut] : {std::pair{Lang::kSl, "[... še " + more + " vrstic]"},
+                                  std::pair{Lang::kEn, "[... " + more + " more lines]"}}) {
+    const std::string page = RenderPage(run.testCases, run.evaluation, {"in", "sub", 0, lang});
+    std::string report = "<pre id=\"report\">OK\n150";
+    for (int i = 1; i < kShownResultLines; ++i) report += "\n2 1";
+    report += "\n" + cut + "</pre>";
+    EXPECT_NE(page.find(report), std::string::npos) << LangCode(lang);
+    EXPECT_NE(page.find("<html lang=\"" + std::string(LangCode(lang)) + "\">"), std::string::npos);
+  }
 }
 
 TEST(Window, WholeOrAroundTheSite) {

@@ -1,8 +1,9 @@
-// vzm-view INPUT SUBMISSION [--entry K] [-o PAGE.html]
+// vzm-view INPUT SUBMISSION [--entry K] [--lang sl|en] [-o PAGE.html]
 //
 // Evaluates SUBMISSION against INPUT in process and writes the page of the verdict (see
 // view/page.h): by default the failing entry, or the first when the submission is valid;
-// --entry K shows the K-th entry (1-based, in submission order). The page goes to view.html,
+// --entry K shows the K-th entry (1-based, in submission order). The page speaks Slovene, or
+// English with --lang en; the report on it stays the evaluator's. The page goes to view.html,
 // or to PAGE.html ("-": standard output).
 // Exit codes: 0 once the page is written, whatever the verdict; 2 for a usage error, an input
 // or submission that cannot be opened, an entry past the last one read, or a page that cannot
@@ -56,6 +57,10 @@ int Main(int argc, char** argv) {
                  "the entry to show (1-based, in submission order); default: the failing "
                  "entry, or the first when the submission is valid")
       ->check(CLI::Range(1, INT32_MAX));
+  std::string lang = "sl";
+  app.add_option("--lang", lang, "the page's language: sl (Slovene) or en (English)")
+      ->check(CLI::IsMember({"sl", "en"}))
+      ->capture_default_str();
   app.add_option("-o,--output", output, "the page to write; - for standard output")
       ->capture_default_str();
   try {
@@ -92,7 +97,8 @@ int Main(int argc, char** argv) {
                  " is past the last entry read (" + std::to_string(evaluation.entries) + ")");
   }
 
-  const std::string page = RenderPage(testCases, evaluation, PageSource{input, submission, entry});
+  const std::string page =
+      RenderPage(testCases, evaluation, PageSource{input, submission, entry, *ParseLang(lang)});
   if (output == "-") {
     BinaryStandardOutput();
     if (std::fwrite(page.data(), 1, page.size(), stdout) != page.size() ||

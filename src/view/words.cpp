@@ -1,0 +1,266 @@
+#include "view/words.h"
+
+#include "run/fail.h"
+#include "verdict/shown.h"
+
+namespace {
+
+constexpr PageWords kSlovene = {
+    "Izid oddaje ",
+    " na ",
+    "Izid: ",
+    "napaka",
+    "zrak (oznaka 0)",
+    "vrstica ni bila prebrana",
+    "črte: meje kvadrov",
+    "x teče desno, y navzdol, z je sloj",
+    "Sloji",
+    " en sloj naenkrat",
+    "3D pogled",
+    "Ni narisano: okno ima več kot ",
+    " celic.",
+    "[... še ",
+    " vrstic]",
+};
+
+constexpr PageWords kEnglish = {
+    "Verdict of ",
+    " on ",
+    "Verdict: ",
+    "the failure",
+    "air (label 0)",
+    "row not read",
+    "lines: box borders",
+    "x runs right, y down, z is the layer",
+    "Layers",
+    " one layer at a time",
+    "3D view",
+    "Not drawn: the window has more than ",
+    " cells.",
+    "[... ",
+    " more lines]",
+};
+
+std::string Cell(int32_t x, int32_t y, int32_t z) {
+  return "(" + IntToStr(x + 1) + ", " + IntToStr(y + 1) + ", " + IntToStr(z + 1) + ")";
+}
+
+std::string Range(int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t z0, int32_t z1) {
+  return "[" + IntToStr(x0 + 1) + ".." + IntToStr(x1 + 1) + ", " + IntToStr(y0 + 1) + ".." +
+         IntToStr(y1 + 1) + ", " + IntToStr(z0 + 1) + ".." + IntToStr(z1 + 1) + "]";
+}
+
+std::string FailureSl(const Scene& scene) {
+  const FailureSite& s = *scene.site;
+  const std::string row =
+      "vrstica oznak za z = " + IntToStr(s.z + 1) + ", y = " + IntToStr(s.y + 1);
+  const std::string lineStart = "V" + row.substr(1);
+  const std::string column =
+      "v[" + IntToStr(s.x) + ", " + IntToStr(s.y) + "] = " + IntToStr(s.height) + " (indeksi od 0)";
+  switch (s.kind) {
+    case FailureSite::Kind::kNone:
+      return "";
+    case FailureSite::Kind::kCell:
+      if (scene.code == 184) {
+        return "Celica " + Cell(s.x, s.y, s.z) +
+               " je zrak, a leži pod površjem: višina njenega stolpca je " + column +
+               ", zato morajo njene celice z = 1.." + IntToStr(s.height) + " nositi oznake.";
+      }
+      return "Celica " + Cell(s.x, s.y, s.z) +
+             " nosi oznako, a leži nad površjem: višina njenega stolpca je " + column +
+             ", zato morajo biti njene celice od z = " + IntToStr(s.height + 1) + " navzgor zrak.";
+    case FailureSite::Kind::kRow:
+      switch (scene.code) {
+        case 178:
+          return "Oddaja se konča, kjer je pričakovana " + row + ".";
+        case 180:
+          return lineStart + " ima " + IntToStr(s.count) +
+                 " števil; testni primer ima w = " + IntToStr(scene.grid->w) + ".";
+        case 58:
+          return lineStart + " vsebuje bajt \"" + Printable(s.bytes) +
+                 "\", ki ni ne števka ne presledek.";
+        case 64:
+          return lineStart + " vsebuje število " + Printable(s.bytes) + ", večje od 2147483647.";
+        default:
+          return lineStart + ".";
+      }
+    case FailureSite::Kind::kGroup:
+      return "Celice oznake " + IntToStr(s.label) + ", povezane s celico " + Cell(s.x, s.y, s.z) +
+             " (" + IntToStr(s.count) + ", označene), ne zapolnijo svojega očrtanega kvadra " +
+             Range(s.x0, s.x1, s.y0, s.y1, s.z0, s.z1) + " s " +
+             IntToStr(int64_t{s.x1 - s.x0 + 1} * (s.y1 - s.y0 + 1) * (s.z1 - s.z0 + 1)) +
+             " celicami (črtkano): luknje so neoznačene celice v njem.";
+    case FailureSite::Kind::kBox:
+      return "Kvader " + IntToStr(s.label) + " na " + Range(s.x0, s.x1, s.y0, s.y1, s.z0, s.z1) +
+             " je velikosti " + IntToStr(s.x1 - s.x0 + 1) + " * " + IntToStr(s.y1 - s.y0 + 1) +
+             " * " + IntToStr(s.z1 - s.z0 + 1) +
+             ", ki ni dovoljena. Dovoljene velikosti: " + AllowedSizesText(*scene.testCase) + ".";
+  }
+  return "";
+}
+
+std::string FailureEn(const Scene& scene) {
+  const FailureSite& s = *scene.site;
+  const std::string row =
+      "the label line of z = " + IntToStr(s.z + 1) + ", y = " + IntToStr(s.y + 1);
+  const std::string lineStart = "T" + row.substr(1);  // at the start of a sentence
+  const std::string column =
+      "v[" + IntToStr(s.x) + ", " + IntToStr(s.y) + "] = " + IntToStr(s.height) + " (index from 0)";
+  switch (s.kind) {
+    case FailureSite::Kind::kNone:
+      return "";
+    case FailureSite::Kind::kCell:
+      if (scene.code == 184) {
+        return "Cell " + Cell(s.x, s.y, s.z) +
+               " is air, but it lies under the surface: its column's height is " + column +
+               ", so its cells z = 1.." + IntToStr(s.height) + " must carry labels.";
+      }
+      return "Cell " + Cell(s.x, s.y, s.z) +
+             " carries a label, but it lies above the surface: its column's height is " + column +
+             ", so its cells from z = " + IntToStr(s.height + 1) + " up must be air.";
+    case FailureSite::Kind::kRow:
+      switch (scene.code) {
+        case 178:
+          return "The submission ended where " + row + " was expected.";
+        case 180:
+          return lineStart + " holds " + IntToStr(s.count) +
+                 " numbers; the test case has w = " + IntToStr(scene.grid->w) + ".";
+        case 58:
+          return lineStart + " holds the byte \"" + Printable(s.bytes) +
+                 "\", which is neither a digit nor white space.";
+        case 64:
+          return lineStart + " holds the number " + Printable(s.bytes) + ", above 2147483647.";
+        default:
+          return lineStart + ".";
+      }
+    case FailureSite::Kind::kGroup:
+      return "The " + IntToStr(s.count) + " cells of label " + IntToStr(s.label) +
+             " connected to cell " + Cell(s.x, s.y, s.z) +
+             " (marked) do not fill their bounding box " +
+             Range(s.x0, s.x1, s.y0, s.y1, s.z0, s.z1) + " of " +
+             IntToStr(int64_t{s.x1 - s.x0 + 1} * (s.y1 - s.y0 + 1) * (s.z1 - s.z0 + 1)) +
+             " cells (dashed): the holes are the unmarked cells inside it.";
+    case FailureSite::Kind::kBox:
+      return "Box " + IntToStr(s.label) + " at " + Range(s.x0, s.x1, s.y0, s.y1, s.z0, s.z1) +
+             " has the size " + IntToStr(s.x1 - s.x0 + 1) + " * " + IntToStr(s.y1 - s.y0 + 1) +
+             " * " + IntToStr(s.z1 - s.z0 + 1) +
+             ", which is not allowed. Allowed sizes: " + AllowedSizesText(*scene.testCase) + ".";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::optional<Lang> ParseLang(std::string_view code) {
+  if (code == "sl") return Lang::kSl;
+  if (code == "en") return Lang::kEn;
+  return std::nullopt;
+}
+
+std::string_view LangCode(Lang lang) {
+  return lang == Lang::kSl ? "sl" : "en";
+}
+
+const PageWords& Words(Lang lang) {
+  return lang == Lang::kSl ? kSlovene : kEnglish;
+}
+
+std::string FailureText(const Scene& scene, Lang lang) {
+  if (scene.site == nullptr) return "";
+  return lang == Lang::kSl ? FailureSl(scene) : FailureEn(scene);
+}
+
+std::string ShownText(const Evaluation& evaluation, const Scene& scene, int32_t requested,
+                      Lang lang) {
+  const bool sl = lang == Lang::kSl;
+  if (scene.grid != nullptr) {
+    const EntryGrid& grid = *scene.grid;
+    const Window& win = scene.window;
+    std::string text = (sl ? "Prikazano: vnos " : "Shown: entry ") + IntToStr(grid.entry) +
+                       (sl ? " oddaje, testni primer " : " of the submission, test case ") +
+                       IntToStr(grid.testNumber);
+    if (grid.entry == evaluation.entries && evaluation.entryLine > 0) {
+      text += (sl ? " (njegova vrstica vnosa je vrstica " : " (its entry line is line ") +
+              IntToStr(evaluation.entryLine) + ")";
+    }
+    text += "; w * h * d = " + IntToStr(grid.w) + " * " + IntToStr(grid.h) + " * " +
+            IntToStr(grid.d) + " = " + IntToStr(int64_t{grid.w} * grid.h * grid.d) +
+            (sl ? " celic" : " cells");
+    const std::string window = Range(win.x0, win.x1, win.y0, win.y1, win.z0, win.z1);
+    if (win.whole) {
+      text += sl ? ", narisano v celoti." : ", drawn whole.";
+    } else if (sl) {
+      text += ", preveč za risanje v celoti: prikazano je okno " + window + " s " +
+              IntToStr(win.Cells()) + " celicami okrog " +
+              (scene.site != nullptr ? "napake." : "prvega kvadra.");
+    } else {
+      text += ", too many to draw whole: the window " + window + " of " + IntToStr(win.Cells()) +
+              " cells around " + (scene.site != nullptr ? "the failure" : "the first box") +
+              " is shown.";
+    }
+    if (scene.site == nullptr && evaluation.verdict == Verdict::kFailed) {
+      if (evaluation.stage == Stage::kEntryLine && grid.entry == evaluation.entries) {
+        text += sl ? " To je zadnji prebrani vnos: izvajanje je spodletelo za njim, v vrstici " +
+                         IntToStr(evaluation.line) + ", kjer bi se moral začeti vnos."
+                   : " It is the last entry read: the run failed after it, on line " +
+                         IntToStr(evaluation.line) + ", where an entry was to begin.";
+      } else {
+        text += sl ? " Napaka ni v tem vnosu." : " The failure is not in this entry.";
+      }
+    }
+    return text;
+  }
+  switch (evaluation.verdict) {
+    case Verdict::kUnexpected:
+      return sl ? "Ocenjevalnik sam je odpovedal (zmanjkalo je pomnilnika): mreže ni."
+                : "The evaluator itself failed (memory ran out): there is no grid to draw.";
+    case Verdict::kOk:
+      if (evaluation.entries == 0) {
+        return sl ? "Oddaja nima vnosov: mreže ni."
+                  : "The submission has no entries: there is no grid.";
+      }
+      return sl ? "Oddaja ima " + IntToStr(evaluation.entries) + " vnosov; vnosa " +
+                      IntToStr(requested) + " ni med njimi."
+                : "The submission has " + IntToStr(evaluation.entries) + " entries; entry " +
+                      IntToStr(requested) + " is not one of them.";
+    case Verdict::kFailed:
+      break;
+  }
+  switch (evaluation.stage) {
+    case Stage::kInput:
+      return sl ? "Vhodna datoteka ne prestane preverjanja: noben testni primer ni prebran, "
+                  "zato mreže ni."
+                : "The input file failed a check: no test case was read, so there is no grid.";
+    case Stage::kHeader:
+      return sl ? "Glava oddaje ne prestane preverjanja pred prvim vnosom: mreže ni."
+                : "The submission's header failed a check before any entry: there is no grid.";
+    case Stage::kEntryLine:
+      return sl ? "Izvajanje je spodletelo v vrstici, kjer bi se moral začeti vnos, zunaj "
+                  "vseh vnosov: ničesar ni za označiti."
+                : "The run failed on a line where an entry was to begin, outside any entry: "
+                  "there is no grid to mark.";
+    case Stage::kEntry:
+    case Stage::kDone:
+      break;
+  }
+  return sl ? "Vnos " + IntToStr(requested) + " ni bil prebran: izvajanje se je končalo v vnosu " +
+                  IntToStr(evaluation.entries) + "."
+            : "Entry " + IntToStr(requested) + " was not read: the run ended in entry " +
+                  IntToStr(evaluation.entries) + ".";
+}
+
+std::string LineText(const Evaluation& evaluation, const Scene& scene, Lang lang) {
+  if (evaluation.verdict != Verdict::kFailed || evaluation.line <= 0) return "";
+  const bool inEntry = evaluation.stage == Stage::kEntry;
+  if (inEntry && scene.site != nullptr && scene.site->kind != FailureSite::Kind::kRow) return "";
+  if (inEntry && scene.grid != nullptr && scene.site == nullptr) return "";
+  const bool sl = lang == Lang::kSl;
+  const bool input = evaluation.stage == Stage::kInput;
+  std::string text = (sl ? "Vrstica " : "Line ") + IntToStr(evaluation.line) +
+                     (sl ? (input ? " vhodne datoteke" : " oddaje")
+                         : (input ? " of the input file" : " of the submission"));
+  if (evaluation.excerpt.empty()) {
+    text += sl ? " (prazna ali za koncem datoteke)" : " (empty, or past the end of the file)";
+  }
+  return text + ":";
+}
