@@ -6,10 +6,19 @@
 #   bash scripts/web.sh
 #
 # Installs emscripten with apt-get when it is missing. Emscripten's own tools run under node and
-# need Debian's acorn, found through Debian's folder of node modules.
+# need Debian's acorn, found through Debian's folder of node modules. The tools' header-only
+# libraries (CLI11, nlohmann-json) are copied into build-web/header-libraries, which is all the
+# WebAssembly build sees of /usr/include.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh emscripten nodejs
+bash scripts/setup.sh emscripten nodejs libcli11-dev nlohmann-json3-dev
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+headers=build-web/header-libraries
+mkdir -p "$headers"
+for library in CLI nlohmann; do
+  rm -rf "${headers:?}/$library"
+  cp -r "/usr/include/$library" "$headers/$library"
+done
+emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DVZM_HEADER_LIBRARIES="$(realpath "$headers")" >/dev/null
 cmake --build build-web -j2

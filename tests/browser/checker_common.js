@@ -1,0 +1,71 @@
+// What the checker page's tests share: Chromium launched as the project's browser tests launch
+// it, the page opened as a file with every request recorded, files chosen through a picker,
+// the end of a run, a row as shown, a downloaded report's bytes, and the failure marks.
+const path = require("node:path");
+const puppeteer = require("puppeteer-core");
+
+function launch(dir) {
+  return puppeteer.launch({
+    executablePath: "/usr/bin/chromium",
+    headless: true,
+    userDataDir: path.join(dir, "profile"),
+    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+      "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+  });
+}
+
+// Opens the page; `requests` collects the URL of every request it makes (page and worker),
+// `errors` every uncaught error of its script.
+async function openPage(browser) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1300, height: 1000 });
+  const requests = [];
+  await page.setRequestInterception(true);
+  page.on("request", (r) => {
+    requests.push(r.url());
+    if (/^(file|data|blob):/.test(r.url())) r.continue();
+    else r.abort();
+  });
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.goto("file://" + process.env.VZM_PAGE, { waitUntil: "load" });
+  return { page, requests, errors };
+}
+
+async function choose(page, selector, files) {
+  const input = await page.$(selector);
+  await input.uploadFile(...files);
+}
+
+// Waits until every chosen file has its row.
+async function waitDone(page, timeout = 30000) {
+  await page.waitForFunction(() => document.querySelector("table#results").dataset.state === "done",
+    { timeout });
+}
+
+function rowOf(page, name) {
+  return page.$eval(`tr[data-file="${name}"]`, (tr) => ({
+    verdict: tr.dataset.verdict,
+    cells: Array.from(tr.cells, (td) => td.textContent),
+    href: tr.querySelector("a.report-download").href,
+  }));
+}
+
+// The bytes behind a blob link of the page.
+async function downloaded(page, href) {
+  const bytes = await page.evaluate(async (url) =>
+    Array.from(new Uint8Array(await (await fetch(url)).arrayBuffer())), href);
+  return Buffer.from(bytes);
+}
+
+// Every element marked as the failure, with its layer and the attributes that place it.
+function failureMarks(page, root) {
+  return page.$$eval(root + " .failure", (els) => els.map((el) => {
+    const slice = el.closest("svg.slice");
+    const attrs = {};
+    for (const a of el.attributes) attrs[a.name] = a.value;
+    return { tag: el.tagName, layer: slice ? slice.dataset.z : null, attrs };
+  }));
+}
+
+module.exports = { launch, openPage, choose, waitDone, rowOf, downloaded, failureMarks };

@@ -1,0 +1,234 @@
+// The browser checker (build-web/terasovje-checker.html) in headless Chromium, opened as a
+// file: files chosen through its pickers; for a table of cases (valid, every family of failure,
+// a file that cannot be read) the report it lets the contestant download is byte for byte the
+// native evaluator's, and the failure is marked on the same elements as on vzm-view's page;
+// no request leaves the page; the language switch is remembered; cancel stops a run.
+//
+// Environment: VZM_PAGE (the page), VZM_EVALUATOR, VZM_VIEW (native binaries).
+const { test } = require("node:test");
+const assert = require("node:assert/strict");
+const { execFileSync } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { launch, openPage, choose, waitDone, rowOf, downloaded, failureMarks } =
+  require("./checker_common.js");
+
+const CASES = path.join(__dirname, "..", "e2e", "cases");
+// One case of every family of failure, and a valid one; each case folder has its own input.
+const FAMILIES = [
+  "example_ok",
+  "submission_empty_fails_249",
+  "contestant_five_digits_fails_250",
+  "contestant_six_letters_fails_252",
+  "submission_one_line_without_newline_fails_253",
+  "task_name_trailing_space_fails_254",
+  "entry_after_empty_line_not_integer_fails_262",
+  "entry_number_above_count_fails_264",
+  "entry_label_line_missing_fails_178",
+  "entry_too_many_numbers_fails_180",
+  "entry_label_minus_fails_58",
+  "entry_label_one_and_ten_zeros_fails_64",
+  "entry_empty_cell_in_upper_layer_fails_184",
+  "entry_label_above_surface_fails_185",
+  "box_not_filling_range_fails_215_before_shape",
+  "box_single_cell_not_allowed_fails_219",
+  "task_name_with_nul_cut_in_report_254",
+];
+
+function native(input, submission, dir) {
+  const report = path.join(dir, "native.report.txt");
+  execFileSync(process.env.VZM_EVALUATOR, ["eval", input, submission, report]);
+  return fs.readFileSync(report);
+}
+
+function verdictOf(report) {
+  const first = report.toString("latin1").split("\n")[0];
+  if (first === "OK") return "OK";
+  const code = /^Napaka \[Vzm38Terasovje:([0-9]+)\]/.exec(first);
+  return code ? code[1] : "unexpected";
+}
+
+test("every family of failure: the downloaded report is the evaluator's, the marks vzm-view's",
+  async () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "checker-families-"));
+    const browser = await launch(dir);
+    try {
+      const { page, requests, errors } = await openPage(browser);
+      for (const name of FAMILIES) {
+        const caseDir = path.join(dir, name);
+        fs.mkdirSync(caseDir);
+        const input = path.join(caseDir, "input.txt");
+        const submission = path.join(caseDir, name + ".txt");
+        fs.copyFileSync(path.join(CASES, name, "input.txt"), input);
+        fs.copyFileSync(path.join(CASES, name, "submission.txt"), submission);
+        const expected = native(input, submission, caseDir);
+
+        await choose(page, "#submission-files", [submission]);
+        await choose(page, "#input-file", [input]);
+        await waitDone(page);
+        const row = await rowOf(page, name + ".txt");
+        assert.equal(row.verdict, verdictOf(expected), name);
+        assert.deepEqual(await downloaded(page, row.href), expected, name);
+
+        // The picture: the same failure marks as vzm-view's page of the same files.
+        await page.click(`tr[data-file="${name}.txt"] td.file`);
+        await page.waitForFunction((n) => document.querySelector("#detail-title").textContent === n
+          && document.querySelector("#picture #report"), {}, name + ".txt");
+        const viewPage = path.join(caseDir, "view.html");
+        execFileSync(process.env.VZM_VIEW, [input, submission, "-o", viewPage]);
+        const inPicture = await failureMarks(page, "#picture");
+        const view = await browser.newPage();
+        await view.goto("file://" + viewPage);
+        const inView = await failureMarks(view, "body");
+        await view.close();
+        assert.deepEqual(inPicture, inView, name);
+        assert.equal(inPicture.length > 0, /_fails_(184|185|215|219|178|180|58|64)(_|$)/.test(name),
+          name);
+        // The report as vzm-view shows it.
+        assert.equal(await page.$eval("#picture #report", (e) => e.textContent),
+          fs.readFileSync(viewPage, "utf8").match(/<pre id="report">([^<]*)<\/pre>/)[1]
+            .replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&quot;/g, "\"")
+            .replace(/&#39;/g, "'").replace(/&amp;/g, "&"), name);
+      }
+      const outside = requests.filter((u) => !/^(file|data|blob):/.test(u));
+      assert.deepEqual(outside, []);
+      assert.ok(requests.some((u) => u.startsWith("file:")));
+      assert.deepEqual(errors, []);
+    } finally {
+      await browser.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
+test("a folder of submissions, a reference, a file that can no longer be read, hover, saving",
+  async () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "checker-folder-"));
+    const examples = path.join(__dirname, "..", "..", "examples");
+    const folder = path.join(dir, "S");
+    fs.mkdirSync(folder);
+    const input = path.join(dir, "input.txt");
+    fs.copyFileSync(path.join(examples, "input.txt"), input);
+    // Test case 1 in 8 unit boxes (the bundled valid submission has 5), test case 2 in 1 box.
+    const valid = fs.readFileSync(path.join(examples, "submission.txt"), "utf8");
+    const eight = "123456\nTerasovje\n1\n1 2 3\n0 4 5\n0 6 7\n0 8 0\n" +
+      valid.slice(valid.indexOf("\n2\n") + 1);
+    fs.writeFileSync(path.join(folder, "a-eight.txt"), eight);
+    fs.copyFileSync(path.join(examples, "failing-submission.txt"), path.join(folder, "b-219.txt"));
+    fs.writeFileSync(path.join(folder, "c-gone.txt"), "123456\nTerasovje\n");
+    fs.writeFileSync(path.join(folder, "d-one.txt"), "123456\nTerasovje\n1\n1 2 3\n0 4 5\n0 6 7\n0 8 0\n");
+    const browser = await launch(dir);
+    try {
+      const { page, requests, errors } = await openPage(browser);
+      const client = await page.createCDPSession();
+      const downloads = path.join(dir, "downloads");
+      fs.mkdirSync(downloads);
+      await client.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+
+      await choose(page, "#submission-folder", [folder]);
+      // Chosen (the browser takes its size and time), then gone from the disk before it is
+      // read: the browser can no longer read it.
+      assert.equal(await page.$eval("#submission-folder", (i) => Array.from(i.files,
+        (f) => f.size).length), 4);
+      fs.rmSync(path.join(folder, "c-gone.txt"));
+      await choose(page, "#input-file", [input]);
+      await waitDone(page);
+      const files = await page.$$eval("#results tbody tr", (trs) => trs.map((tr) => tr.dataset.file));
+      assert.deepEqual(files, ["S/a-eight.txt", "S/b-219.txt", "S/c-gone.txt", "S/d-one.txt"]);
+      const eightRow = await rowOf(page, "S/a-eight.txt");
+      assert.equal(eightRow.verdict, "OK");
+      // The reference is the best of the files chosen: 8 boxes for test case 1, 1 for test 2.
+      assert.deepEqual(eightRow.cells.slice(3, 6), ["8 (1.000)", "1 (1.000)", "2.000"]);
+      assert.deepEqual((await rowOf(page, "S/d-one.txt")).cells.slice(3, 6),
+        ["8 (1.000)", "", "1.000"]);
+      const gone = await rowOf(page, "S/c-gone.txt");
+      assert.equal(gone.verdict, "unreadable");
+      assert.deepEqual(await downloaded(page, gone.href),
+        native(input, path.join(dir, "missing.txt"), dir));
+      const failing = await rowOf(page, "S/b-219.txt");
+      assert.equal(failing.verdict, "219");
+      assert.deepEqual(await downloaded(page, failing.href),
+        native(input, path.join(examples, "failing-submission.txt"), dir));
+
+      // The bundled valid submission as the reference: 5 boxes for test case 1.
+      await choose(page, "#reference-file", [path.join(examples, "submission.txt")]);
+      await waitDone(page);
+      assert.deepEqual((await rowOf(page, "S/a-eight.txt")).cells.slice(3, 6),
+        ["8 (0.625)", "1 (1.000)", "1.625"]);
+      assert.match(await page.$eval("#reference-line", (p) => p.textContent), /submission\.txt/);
+
+      // The failing row's picture: hover over the failing box's cell tells its box.
+      await page.click('tr[data-file="S/b-219.txt"] td.file');
+      await page.waitForSelector("#picture svg.slice");
+      const cell = await page.$eval('#picture svg.slice[data-z="1"]', (svg) => {
+        const r = svg.getBoundingClientRect();
+        const box = svg.viewBox.baseVal;
+        // Cell (3, 1) of layer 1: window-local (2.5, 0.5) in the slice's own units.
+        return { x: r.left + (2.5 - box.x) * r.width / box.width,
+          y: r.top + (0.5 - box.y) * r.height / box.height };
+      });
+      await page.mouse.move(cell.x, cell.y);
+      await page.waitForFunction(() => document.querySelector("#hover-info").textContent !== "");
+      assert.equal(await page.$eval("#hover-info", (e) => e.textContent),
+        "celica (3, 1, 1): oznaka 3; kvader [3..3, 1..1, 1..2], velikost 1 * 1 * 2");
+
+      // Saved as SVG and PNG.
+      await page.click("#save-svg");
+      await page.click("#save-png");
+      const saved = async (ext) => {
+        for (let i = 0; i < 100; i++) {
+          const hit = fs.readdirSync(downloads).find((f) => f.endsWith("." + ext));
+          if (hit) return fs.readFileSync(path.join(downloads, hit));
+          await new Promise((r) => setTimeout(r, 100));
+        }
+        throw new Error("no ." + ext + " saved");
+      };
+      const svg = (await saved("svg")).toString("utf8");
+      assert.match(svg, /^<svg xmlns="http:\/\/www.w3.org\/2000\/svg"/);
+      assert.match(svg, /class="failure/);
+      const png = await saved("png");
+      assert.deepEqual(png.subarray(1, 4), Buffer.from("PNG"));
+      const outside = requests.filter((u) => !/^(file|data|blob):/.test(u));
+      assert.deepEqual(outside, []);
+      assert.deepEqual(errors, []);
+    } finally {
+      await browser.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
+test("the language: Slovene first, English chosen and remembered; the report stays as it is",
+  async () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "checker-language-"));
+    const examples = path.join(__dirname, "..", "..", "examples");
+    const browser = await launch(dir);
+    try {
+      const { page } = await openPage(browser);
+      const heading = () => page.$eval("h1", (h) => h.textContent);
+      assert.equal(await page.$eval("html", (h) => h.lang), "sl");
+      assert.equal(await heading(), "Terasovje: preverjanje oddaje");
+      await choose(page, "#submission-files", [path.join(examples, "failing-submission.txt")]);
+      await choose(page, "#input-file", [path.join(examples, "input.txt")]);
+      await waitDone(page);
+      await page.click('tr[data-file="failing-submission.txt"] td.file');
+      await page.waitForSelector("#picture #what");
+      const report = await page.$eval("#picture #report", (e) => e.textContent);
+      assert.match(await page.$eval("#picture #what", (e) => e.textContent), /^Kvader 3/);
+
+      await page.select("#language", "en");
+      assert.equal(await page.$eval("html", (h) => h.lang), "en");
+      assert.equal(await heading(), "Terasovje: checking a submission");
+      assert.equal(await page.$eval("#results thead th", (th) => th.textContent), "file");
+      await page.waitForFunction(() => /^Box 3/.test(
+        (document.querySelector("#picture #what") || {}).textContent || ""));
+      assert.equal(await page.$eval("#picture #report", (e) => e.textContent), report);
+
+      await page.reload();
+      assert.equal(await heading(), "Terasovje: checking a submission");
+      await page.select("#language", "sl");
+      assert.equal(await heading(), "Terasovje: preverjanje oddaje");
+    } finally {
+      await browser.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });

@@ -1,0 +1,197 @@
+// The browser checker's entry points: what its Web Worker calls, with the files the contestant
+// chose mounted read-only in the worker's file system (emscripten's WORKERFS, which reads a
+// File in slices). Every answer is JSON built here from structured results (never from report
+// text), returned as a string that stays valid until the next call.
+//
+//   vzm_load_input(path)            reads and checks the task's input file (LoadTask); forgets
+//                                   every submission of an earlier input
+//   vzm_evaluate(path, name)        evaluates one submission into a row, as vzm-batch does
+//                                   (EvaluateRow: contestant number, verdict, fewest boxes); the
+//                                   exact report bytes stay at vzm_report_data/vzm_report_size
+//   vzm_reference(path, name)       evaluates the file marked as reference
+//   vzm_scores()                    the default scores of every row, as vzm-batch computes them:
+//                                   against the reference file where it is valid and answers a
+//                                   test case, else the fewest boxes of any valid row
+//   vzm_picture(path, name, entry, lang)
+//                                   the view's drawing of one entry (0: the view's default
+//                                   choice) in "sl" or "en": the page body that vzm-view
+//                                   writes, and the hover data
+//   vzm_unexpected_report()         puts the unexpected form at vzm_report_data
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "batch/batch.h"
+#include "run/evaluate.h"
+#include "run/report.h"
+#include "verdict/shown.h"
+#include "view/hover.h"
+#include "view/page.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct Checker {
+  std::vector<TestCase> testCases;
+  bool inputValid = false;
+  std::vector<Row> rows;  // in the order evaluated: a row's index is its place here
+  std::optional<Row> reference;
+  std::string report;  // the last evaluation's report bytes
+  std::string answer;  // the last JSON answer
+};
+
+Checker& State() {
+  static Checker checker;
+  return checker;
+}
+
+const char* Answer(const Json& json) {
+  State().answer = json.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return State().answer.c_str();
+}
+
+Json Boxes(const std::vector<std::optional<int64_t>>& boxes) {
+  Json list = Json::array();
+  for (const auto& count : boxes) list.push_back(count ? Json(*count) : Json(nullptr));
+  return list;
+}
+
+const char* KindName(RowKind kind) {
+  switch (kind) {
+    case RowKind::kOk:
+      return "ok";
+    case RowKind::kFailed:
+      return "failed";
+    case RowKind::kUnexpected:
+      return "unexpected";
+    case RowKind::kUnreadable:
+      return "unreadable";
+  }
+  return "unexpected";
+}
+
+Json RowJson(const Row& row) {
+  return {{"file", row.file},       {"contestant", row.contestant}, {"kind", KindName(row.kind)},
+          {"verdict", row.verdict}, {"failure", row.failure},       {"boxes", Boxes(row.boxes)}};
+}
+
+// One file as a row, with its report bytes kept in State().report.
+Row EvaluateFile(const char* path, const char* name) {
+  Checker& checker = State();
+  checker.report.clear();
+  Row row = EvaluateRow(checker.testCases, path, EvalOptions{},
+                        [&checker](const Evaluation& evaluation, Row& /*row*/) {
+                          checker.report = ReportText(evaluation);
+                        });
+  if (row.kind == RowKind::kUnexpected && checker.report.empty()) {
+    // Memory ran out around the evaluation itself: the evaluator's report is the unexpected form.
+    UnexpectedForm([&checker](std::string_view bytes) { checker.report += bytes; });
+  }
+  row.file = name;
+  return row;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* vzm_load_input(const char* path) {
+  Checker& checker = State();
+  checker.rows.clear();
+  checker.reference.reset();
+  checker.testCases.clear();
+  Evaluation evaluation;
+  checker.inputValid = LoadTask(path, checker.testCases, evaluation, ShownOptions());
+  Json answer = {{"valid", checker.inputValid}, {"tests", checker.testCases.size()}};
+  if (!checker.inputValid) {
+    answer["verdict"] = VerdictName(evaluation);
+    answer["failure"] = ShownFirstLine(evaluation);
+  }
+  return Answer(answer);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vzm_evaluate(const char* path, const char* name) {
+  Checker& checker = State();
+  checker.rows.push_back(EvaluateFile(path, name));
+  Json answer = RowJson(checker.rows.back());
+  answer["index"] = checker.rows.size() - 1;
+  return Answer(answer);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vzm_reference(const char* path, const char* name) {
+  Checker& checker = State();
+  checker.reference = EvaluateFile(path, name);
+  return Answer(RowJson(*checker.reference));
+}
+
+// The unexpected form, for a file whose evaluation took the worker down (the page then shows
+// this report for it).
+EMSCRIPTEN_KEEPALIVE void vzm_unexpected_report() {
+  State().report.clear();
+  UnexpectedForm([](std::string_view bytes) { State().report += bytes; });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vzm_report_data() {
+  return State().report.data();
+}
+
+EMSCRIPTEN_KEEPALIVE size_t vzm_report_size() {
+  return State().report.size();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vzm_scores() {
+  Checker& checker = State();
+  const size_t testCount = checker.testCases.size();
+  const auto batchBest = BatchReference(checker.rows, testCount);
+  const bool useReference =
+      checker.reference.has_value() && checker.reference->kind == RowKind::kOk;
+  const auto reference = useReference ? Completed(checker.reference->boxes, batchBest) : batchBest;
+  // ScoreAndRank sorts the rows it scores: a copy, each carrying its index in `report`.
+  std::vector<Row> ranked = checker.rows;
+  for (size_t i = 0; i < ranked.size(); ++i) ranked[i].report = std::to_string(i);
+  ScoreAndRank(ranked, reference);
+  Json rows = Json::array();
+  for (const Row& row : ranked) {
+    rows.push_back({{"index", std::stoul(row.report)},
+                    {"scores", row.scores},
+                    {"total", row.total},
+                    {"mean", testCount == 0 ? 0.0 : row.total / static_cast<double>(testCount)},
+                    {"rank", row.rank}});
+  }
+  return Answer({{"reference", Boxes(reference)},
+                 {"referenceFile", useReference ? Json(checker.reference->file) : Json(nullptr)},
+                 {"rows", rows}});
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vzm_picture(const char* path, const char* name, int32_t entry,
+                                             const char* lang) {
+  const Checker& checker = State();
+  const Evaluation evaluation = EvaluateSubmission(checker.testCases, path, PageOptions(entry));
+  const PageSource source{"", name, entry, ParseLang(lang).value_or(Lang::kSl)};
+  Json answer = {{"html", RenderPageBody(checker.testCases, evaluation, source)},
+                 {"entries", evaluation.verdict == Verdict::kOk
+                                 ? static_cast<int64_t>(evaluation.results.size())
+                                 : int64_t{evaluation.entries}},
+                 {"entry", evaluation.grid.entry}};
+  const Scene scene = PageScene(checker.testCases, evaluation, entry);
+  if (scene.grid != nullptr) {
+    const HoverCells hover = MakeHoverCells(scene);
+    Json groups = Json::array();
+    for (const HoverGroup& g : hover.groups) {
+      groups.push_back({g.label, g.x0, g.x1, g.y0, g.y1, g.z0, g.z1, g.cells, g.clipped});
+    }
+    const Window& win = hover.window;
+    answer["hover"] = {
+        {"x0", win.x0 + 1},          {"y0", win.y0 + 1},          {"z0", win.z0 + 1},
+        {"wx", win.x1 - win.x0 + 1}, {"wy", win.y1 - win.y0 + 1}, {"wz", win.z1 - win.z0 + 1},
+        {"labels", hover.labels},    {"group", hover.group},      {"groups", groups}};
+  }
+  return Answer(answer);
+}
+
+}  // extern "C"

@@ -1,0 +1,687 @@
+// The checker page: the file pickers, the table of rows, the selected row's report and picture.
+// Every verdict, count, score, report byte and drawing comes from the C++ entry points that the
+// worker runs (checker.cpp); this script only lays out what they answer.
+"use strict";
+(function () {
+  const WORKER_SOURCE = "@WORKER_SOURCE@";
+
+  const WORDS = {
+    sl: {
+      title: "Terasovje: preverjanje oddaje",
+      intro: "Izberi vhodno datoteko naloge in eno ali več oddaj (ali celo mapo). Vsaka oddaja " +
+        "se preveri z istim ocenjevalnikom kot na tekmovanju, v tem brskalniku: nobena datoteka " +
+        "ne zapusti računalnika.",
+      language: "Jezik",
+      input: "Vhodna datoteka",
+      submissions: "Oddaje",
+      folder: "Mapa oddaj",
+      reference: "Referenčna oddaja (neobvezno)",
+      drop: "Datoteke lahko tudi povlečeš sem: vhod naj ima v imenu »input« ali »vhod«, " +
+        "ostale so oddaje.",
+      cancel: "Prekliči",
+      entry: "Vnos",
+      download: "Prenesi poročilo",
+      saveSvg: "Shrani sliko (SVG)",
+      savePng: "Shrani sliko (PNG)",
+      file: "datoteka",
+      contestant: "tekmovalec",
+      verdict: "izid",
+      test: "test",
+      total: "skupaj",
+      report: "poročilo",
+      pending: "čaka",
+      running: "preverjam",
+      cancelled: "preklicano",
+      unexpected: "nepričakovano",
+      unreadable: "neberljiva",
+      chooseInput: "Izberi vhodno datoteko.",
+      chooseSubmissions: "Izberi oddaje.",
+      readingInput: "Berem vhodno datoteko …",
+      evaluating: (done, total) => `Preverjenih ${done} od ${total} oddaj …`,
+      done: (total) => `Preverjenih ${total} oddaj.`,
+      cancelledStatus: (done, total) => `Preklicano: preverjenih ${done} od ${total} oddaj.`,
+      progress: (read, total) => `${mb(read)} od ${mb(total)} MB`,
+      inputFailed: "Vhodna datoteka ne prestane preverjanja: ",
+      referenceBest: "Referenca: najmanj kvadrov med izbranimi veljavnimi oddajami.",
+      referenceFile: (name) => `Referenca: ${name} (kjer ne odgovori na test, najboljša izbrana oddaja).`,
+      referenceInvalid: (name) => `Referenčna oddaja ${name} ni veljavna; referenca je najboljša izbrana oddaja.`,
+      entries: (n) => `od ${n}`,
+      hoverCell: (x, y, z) => `celica (${x}, ${y}, ${z})`,
+      hoverLabel: "oznaka",
+      hoverAir: "zrak (0)",
+      hoverUnread: "vrstica ni bila prebrana",
+      hoverBox: "kvader",
+      hoverSize: "velikost",
+      hoverCut: " (v oknu)",
+      pictureFailed: "Slike ni bilo mogoče narisati: ",
+    },
+    en: {
+      title: "Terasovje: checking a submission",
+      intro: "Choose the task's input file and one or more submissions (or a whole folder). " +
+        "Each submission is checked by the same evaluator as in the contest, in this browser: " +
+        "no file leaves the computer.",
+      language: "Language",
+      input: "Input file",
+      submissions: "Submissions",
+      folder: "Folder of submissions",
+      reference: "Reference submission (optional)",
+      drop: "Files can also be dropped here: the input's name holds \u201cinput\u201d or " +
+        "\u201cvhod\u201d, the others are submissions.",
+      cancel: "Cancel",
+      entry: "Entry",
+      download: "Download the report",
+      saveSvg: "Save the picture (SVG)",
+      savePng: "Save the picture (PNG)",
+      file: "file",
+      contestant: "contestant",
+      verdict: "verdict",
+      test: "test",
+      total: "total",
+      report: "report",
+      pending: "waiting",
+      running: "checking",
+      cancelled: "cancelled",
+      unexpected: "unexpected",
+      unreadable: "unreadable",
+      chooseInput: "Choose the input file.",
+      chooseSubmissions: "Choose the submissions.",
+      readingInput: "Reading the input file …",
+      evaluating: (done, total) => `Checked ${done} of ${total} submissions …`,
+      done: (total) => `Checked ${total} submissions.`,
+      cancelledStatus: (done, total) => `Cancelled: checked ${done} of ${total} submissions.`,
+      progress: (read, total) => `${mb(read)} of ${mb(total)} MB`,
+      inputFailed: "The input file fails a check: ",
+      referenceBest: "Reference: the fewest boxes among the valid submissions chosen.",
+      referenceFile: (name) => `Reference: ${name} (where it answers no test case, the best submission chosen).`,
+      referenceInvalid: (name) => `The reference ${name} is not valid; the reference is the best submission chosen.`,
+      entries: (n) => `of ${n}`,
+      hoverCell: (x, y, z) => `cell (${x}, ${y}, ${z})`,
+      hoverLabel: "label",
+      hoverAir: "air (0)",
+      hoverUnread: "row not read",
+      hoverBox: "box",
+      hoverSize: "size",
+      hoverCut: " (in the window)",
+      pictureFailed: "The picture could not be drawn: ",
+    },
+  };
+
+  function mb(bytes) {
+    return (bytes / 1e6).toFixed(1);
+  }
+
+  const $ = (id) => document.getElementById(id);
+  const table = $("results");
+  const tbody = table.tBodies[0];
+
+  let language = "sl";
+  try {
+    const saved = localStorage.getItem("terasovje-language");
+    if (saved === "sl" || saved === "en") language = saved;
+  } catch (e) { /* storage unavailable (file:// in some browsers): the default */ }
+  const t = (key) => WORDS[language][key];
+
+  const state = {
+    input: null,       // File
+    files: [],         // [{ file: File, name }]
+    reference: null,   // File
+    rows: [],          // per file: { verdict, kind, contestant, boxes, report (Uint8Array), ... }
+    scores: null,      // the last vzm_scores answer
+    tests: 0,
+    done: 0,
+    selected: -1,
+    entry: 0,
+    picture: null,     // the last vzm_picture answer
+    run: 0,            // counts runs: answers of an earlier run are dropped
+    cancelled: false,
+    unexpected: null,  // the report's unexpected form (bytes), from the module
+  };
+
+  // ---- The worker -------------------------------------------------------------------------
+
+  const workerUrl = URL.createObjectURL(new Blob([atob(WORKER_SOURCE)], { type: "text/javascript" }));
+  let worker = null;
+  let queue = [];       // messages still to send in this run, in order
+  let waiting = null;   // the message the worker is working on
+
+  function startWorker() {
+    if (worker) worker.terminate();
+    worker = new Worker(workerUrl);
+    worker.onmessage = (event) => answer(event.data);
+    worker.onerror = (event) => {
+      event.preventDefault();
+      workerFailed(String(event.message || "worker error"));
+    };
+    waiting = null;
+    if (!state.unexpected) worker.postMessage({ type: "unexpected" });
+  }
+
+  function send() {
+    if (waiting || queue.length === 0) return;
+    waiting = queue.shift();
+    worker.postMessage(waiting);
+  }
+
+  // Starts a new run: the input, then every submission in order.
+  function evaluateAll() {
+    state.run++;
+    state.cancelled = false;
+    state.done = 0;
+    state.scores = null;
+    state.rows = state.files.map(() => ({ kind: "pending" }));
+    state.selected = -1;
+    $("detail").hidden = true;
+    $("input-failure").hidden = true;
+    renderTable();
+    startWorker();
+    queue = [];
+    if (!state.input) return status(t("chooseInput"));
+    if (state.files.length === 0) return status(t("chooseSubmissions"));
+    queue.push({ type: "input", file: state.input, run: state.run });
+    if (state.reference) {
+      queue.push({ type: "evaluate", id: -1, file: state.reference, name: state.reference.name,
+        reference: true, run: state.run });
+    }
+    state.files.forEach((f, id) => {
+      queue.push({ type: "evaluate", id, file: f.file, name: f.name, run: state.run });
+    });
+    table.dataset.state = "running";
+    status(t("readingInput"));
+    $("cancel").hidden = false;
+    send();
+  }
+
+  function answer(msg) {
+    switch (msg.type) {
+      case "unexpected":
+        state.unexpected = msg.report;
+        return;
+      case "progress":
+        showProgress(msg.read, msg.total);
+        return;
+      case "scores":
+        state.scores = msg.answer;
+        renderScores();
+        return;
+    }
+    const job = waiting;
+    waiting = null;
+    if (msg.type === "failed") {
+      if (job && job.type === "picture") {
+        $("picture").textContent = t("pictureFailed") + msg.message;
+      } else if (job && job.type === "evaluate") {
+        rowFailed(job);
+      }
+    } else if (msg.type === "picture") {
+      showPicture(msg.answer);
+    } else if (msg.type === "input") {
+      state.tests = msg.answer.tests;
+      if (!msg.answer.valid) {
+        const p = $("input-failure");
+        p.hidden = false;
+        p.textContent = t("inputFailed") + msg.answer.failure;
+        queue = [];
+      }
+      renderHead();
+    } else if (msg.type === "row") {
+      if (msg.id >= 0) {
+        state.rows[msg.id] = Object.assign({}, msg.answer, { report: msg.report });
+        state.done++;
+        renderRow(msg.id);
+      }
+      showProgress(0, 0);
+    }
+    next();
+  }
+
+  // Sends the next message of the run; ends the run when no evaluation is left.
+  function next() {
+    const evaluating = queue.some((m) => m.type === "evaluate") || (waiting &&
+      waiting.type === "evaluate");
+    if (table.dataset.state === "running") {
+      if (!evaluating && !waiting) {
+        finish();
+      } else {
+        status(t("evaluating")(state.done, state.files.length));
+        const first = queue[0];
+        if (!waiting && first && first.type === "evaluate" && first.id >= 0) {
+          state.rows[first.id].kind = "running";
+          renderRow(first.id);
+        }
+      }
+    }
+    send();
+  }
+
+  // The worker itself failed (the browser refused it memory, say) while on `job`: that file
+  // gets the unexpected form, and a new worker goes on with the rest of the run.
+  function rowFailed(job) {
+    if (job.id >= 0) {
+      const u = state.unexpected || new Uint8Array();
+      state.rows[job.id] = { kind: "unexpected", verdict: "unexpected", contestant: "",
+        failure: new TextDecoder().decode(u).split("\n")[0], boxes: [], report: u };
+      state.done++;
+      renderRow(job.id);
+    }
+  }
+
+  function workerFailed(message) {
+    const job = waiting;
+    if (!job) return;
+    rowFailed(job);
+    // A new worker: the input again, then the rest of the run.
+    const rest = queue;
+    startWorker();
+    queue = [{ type: "input", file: state.input, run: state.run }];
+    if (state.reference && job.id !== -1) {
+      queue.push({ type: "evaluate", id: -1, file: state.reference, name: state.reference.name,
+        reference: true, run: state.run });
+    }
+    queue = queue.concat(rest);
+    send();
+    console.warn("checker worker failed: " + message);
+  }
+
+  function finish() {
+    if (table.dataset.state === "running") table.dataset.state = state.cancelled ? "cancelled" : "done";
+    $("cancel").hidden = true;
+    showProgress(0, 0);
+    status(state.cancelled ? t("cancelledStatus")(state.done, state.files.length)
+      : t("done")(state.done));
+    renderReference();
+  }
+
+  function cancel() {
+    if (!waiting && queue.length === 0) return;
+    state.cancelled = true;
+    queue = [];
+    waiting = null;
+    startWorker();
+    // The new worker knows the input again, for the pictures of the rows that are done.
+    queue.push({ type: "input", file: state.input, run: state.run });
+    if (state.reference) {
+      queue.push({ type: "evaluate", id: -1, file: state.reference, name: state.reference.name,
+        reference: true, run: state.run });
+    }
+    state.rows.forEach((row, id) => {
+      if (row.kind === "pending" || row.kind === "running") {
+        row.kind = "cancelled";
+        renderRow(id);
+      }
+    });
+    finish();
+    send();
+  }
+
+  // ---- The table --------------------------------------------------------------------------
+
+  function status(text) {
+    $("status").textContent = text || "";
+  }
+
+  function showProgress(read, total) {
+    const p = $("progress");
+    if (!total) {
+      p.hidden = true;
+      return;
+    }
+    p.hidden = false;
+    p.max = total;
+    p.value = read;
+    p.title = t("progress")(read, total);
+    status(t("evaluating")(state.done, state.files.length) + " " + t("progress")(read, total));
+  }
+
+  function renderHead() {
+    const head = $("results-head");
+    head.textContent = "";
+    const cells = [t("file"), t("contestant"), t("verdict")];
+    for (let i = 1; i <= state.tests; i++) cells.push(t("test") + " " + i);
+    cells.push(t("total"), t("report"));
+    for (const text of cells) {
+      const th = document.createElement("th");
+      th.textContent = text;
+      head.appendChild(th);
+    }
+  }
+
+  function renderTable() {
+    renderHead();
+    tbody.textContent = "";
+    state.files.forEach((f, id) => {
+      const tr = document.createElement("tr");
+      tr.dataset.file = f.name;
+      tr.addEventListener("click", (event) => {
+        if (event.target.closest("a")) return;
+        select(id);
+      });
+      tbody.appendChild(tr);
+      renderRow(id);
+    });
+    table.dataset.state = state.files.length ? "pending" : "empty";
+  }
+
+  function verdictText(row) {
+    switch (row.kind) {
+      case "pending": case "running": case "cancelled": return t(row.kind);
+      case "unexpected": return "unexpected";
+      case "unreadable": return "unreadable";
+      default: return row.verdict;
+    }
+  }
+
+  function renderRow(id) {
+    const tr = tbody.rows[id];
+    const row = state.rows[id] || { kind: "pending" };
+    tr.textContent = "";
+    tr.className = row.kind === "ok" ? "" : (["failed", "unexpected", "unreadable"]
+      .includes(row.kind) ? "failing" : "pending");
+    if (id === state.selected) tr.classList.add("selected");
+    const finished = ["ok", "failed", "unexpected", "unreadable"].includes(row.kind);
+    if (finished) tr.dataset.verdict = verdictText(row);
+    else delete tr.dataset.verdict;
+    const cell = (text, cls) => {
+      const td = document.createElement("td");
+      td.textContent = text;
+      if (cls) td.className = cls;
+      tr.appendChild(td);
+      return td;
+    };
+    cell(state.files[id].name, "file");
+    cell(row.contestant || "");
+    const v = cell(verdictText(row), "verdict");
+    if (row.failure) v.title = row.failure;
+    const score = state.scores && state.scores.rows.find((r) => r.index === id);
+    for (let i = 0; i < state.tests; i++) {
+      const boxes = row.boxes && row.boxes[i];
+      const text = boxes === null || boxes === undefined ? "" : String(boxes) +
+        (score ? " (" + score.scores[i].toFixed(3) + ")" : "");
+      cell(text, "num");
+    }
+    cell(finished && score ? score.total.toFixed(3) : "", "num total");
+    const td = cell("");
+    if (finished) {
+      const a = document.createElement("a");
+      a.className = "report-download";
+      a.textContent = t("report");
+      a.download = reportName(state.files[id].name);
+      a.href = URL.createObjectURL(new Blob([row.report], { type: "text/plain" }));
+      td.appendChild(a);
+    }
+  }
+
+  function reportName(name) {
+    return name.replace(/^.*\//, "") + ".report.txt";
+  }
+
+  function renderScores() {
+    state.rows.forEach((row, id) => {
+      if (["ok", "failed", "unexpected", "unreadable"].includes(row.kind)) {
+        const score = state.scores.rows.find((r) => r.index === id);
+        const tr = tbody.rows[id];
+        const cells = tr.cells;
+        for (let i = 0; i < state.tests; i++) {
+          const boxes = row.boxes && row.boxes[i];
+          cells[3 + i].textContent = boxes === null || boxes === undefined ? ""
+            : String(boxes) + " (" + score.scores[i].toFixed(3) + ")";
+        }
+        cells[3 + state.tests].textContent = score.total.toFixed(3);
+      }
+    });
+    renderReference();
+  }
+
+  function renderReference() {
+    const p = $("reference-line");
+    if (!state.scores) {
+      p.textContent = "";
+      return;
+    }
+    if (state.reference && !state.scores.referenceFile) {
+      p.textContent = t("referenceInvalid")(state.reference.name);
+    } else if (state.scores.referenceFile) {
+      p.textContent = t("referenceFile")(state.scores.referenceFile);
+    } else {
+      p.textContent = t("referenceBest");
+    }
+  }
+
+  // ---- The selected row -------------------------------------------------------------------
+
+  function select(id) {
+    const row = state.rows[id];
+    if (!["ok", "failed", "unexpected", "unreadable"].includes(row.kind)) return;
+    if (state.selected >= 0 && tbody.rows[state.selected]) {
+      tbody.rows[state.selected].classList.remove("selected");
+    }
+    state.selected = id;
+    tbody.rows[id].classList.add("selected");
+    const detail = $("detail");
+    detail.hidden = false;
+    $("detail-title").textContent = state.files[id].name;
+    const a = $("detail-download");
+    a.download = reportName(state.files[id].name);
+    a.href = tbody.rows[id].querySelector("a.report-download").href;
+    state.entry = 0;
+    $("entry").value = "";
+    requestPicture();
+  }
+
+  // The picture goes first: the rows of the run wait for it. An earlier picture not yet
+  // drawn is dropped.
+  function requestPicture() {
+    if (state.selected < 0) return;
+    $("hover-info").textContent = "";
+    $("picture").textContent = "";
+    state.picture = null;
+    queue = queue.filter((m) => m.type !== "picture");
+    queue.unshift({ type: "picture", id: state.selected, file: state.files[state.selected].file,
+      name: state.files[state.selected].name, entry: state.entry, language });
+    send();
+  }
+
+  function showPicture(answer) {
+    state.picture = answer;
+    const picture = $("picture");
+    // The view's own body (the report escaped as vzm-view shows it, the layers, the 3D view);
+    // its layer slider's script is the view's too, run as vzm-view's page runs it.
+    picture.innerHTML = answer.html;
+    for (const old of picture.querySelectorAll("script")) {
+      const script = document.createElement("script");
+      script.textContent = old.textContent;
+      old.replaceWith(script);
+    }
+    $("entry").max = Math.max(answer.entries, 1);
+    $("entry").value = answer.entry || "";
+    $("entry-count").textContent = answer.entries ? t("entries")(answer.entries) : "";
+    $("save-svg").disabled = $("save-png").disabled = !picture.querySelector("svg");
+    for (const svg of picture.querySelectorAll("svg.slice")) {
+      svg.addEventListener("mousemove", (event) => hover(svg, event));
+      svg.addEventListener("mouseleave", () => { $("hover-info").textContent = ""; });
+    }
+  }
+
+  // What the pointer is over: the cell (x, y, z), its label and its box, from the hover data
+  // that the drawing code made for the same window.
+  function hover(svg, event) {
+    const h = state.picture && state.picture.hover;
+    if (!h) return;
+    const point = svg.createSVGPoint();
+    point.x = event.clientX;
+    point.y = event.clientY;
+    const local = point.matrixTransform(svg.getScreenCTM().inverse());
+    const lx = Math.floor(local.x), ly = Math.floor(local.y);
+    const lz = Number(svg.dataset.z) - h.z0;
+    if (lx < 0 || ly < 0 || lx >= h.wx || ly >= h.wy || lz < 0 || lz >= h.wz) {
+      $("hover-info").textContent = "";
+      return;
+    }
+    const at = lx + h.wx * (ly + h.wy * lz);
+    const label = h.labels[at];
+    let text = t("hoverCell")(lx + h.x0, ly + h.y0, lz + h.z0) + ": ";
+    if (label < 0) text += t("hoverUnread");
+    else if (label === 0) text += t("hoverAir");
+    else {
+      text += t("hoverLabel") + " " + label;
+      const g = h.groups[h.group[at]];
+      if (g) {
+        text += "; " + t("hoverBox") + " [" + g[1] + ".." + g[2] + ", " + g[3] + ".." + g[4] +
+          ", " + g[5] + ".." + g[6] + "], " + t("hoverSize") + " " + (g[2] - g[1] + 1) + " * " +
+          (g[4] - g[3] + 1) + " * " + (g[6] - g[5] + 1) + (g[8] ? t("hoverCut") : "");
+      }
+    }
+    $("hover-info").textContent = text;
+  }
+
+  // The picture as one SVG: the layers shown, side by side, then the 3D view.
+  function pictureSvg() {
+    const ns = "http://www.w3.org/2000/svg";
+    const out = document.createElementNS(ns, "svg");
+    out.setAttribute("xmlns", ns);
+    let x = 10, height = 0;
+    const parts = [];
+    for (const fig of $("picture").querySelectorAll("figure.layer")) {
+      if (fig.hidden) continue;
+      parts.push({ svg: fig.querySelector("svg"), caption: fig.querySelector("figcaption") });
+    }
+    const boxes = $("picture").querySelector("svg.boxes");
+    if (boxes) parts.push({ svg: boxes, caption: null });
+    for (const part of parts) {
+      const w = Number(part.svg.getAttribute("width")), h = Number(part.svg.getAttribute("height"));
+      if (part.caption) {
+        const text = document.createElementNS(ns, "text");
+        text.setAttribute("x", x);
+        text.setAttribute("y", 16);
+        text.setAttribute("font-family", "sans-serif");
+        text.setAttribute("font-size", "13");
+        text.setAttribute("font-weight", "600");
+        text.textContent = part.caption.textContent;
+        out.appendChild(text);
+      }
+      const copy = part.svg.cloneNode(true);
+      copy.setAttribute("x", x);
+      copy.setAttribute("y", 24);
+      out.appendChild(copy);
+      x += w + 16;
+      height = Math.max(height, h + 24);
+    }
+    out.setAttribute("width", x);
+    out.setAttribute("height", height + 10);
+    const bg = document.createElementNS(ns, "rect");
+    bg.setAttribute("width", "100%");
+    bg.setAttribute("height", "100%");
+    bg.setAttribute("fill", "#fff");
+    out.insertBefore(bg, out.firstChild);
+    return { text: new XMLSerializer().serializeToString(out), width: x, height: height + 10 };
+  }
+
+  function download(blob, name) {
+    const a = document.createElement("a");
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 60000);
+  }
+
+  function pictureName(ext) {
+    return state.files[state.selected].name.replace(/^.*\//, "") + ".entry-" +
+      (state.picture.entry || 0) + "." + ext;
+  }
+
+  $("save-svg").addEventListener("click", () => {
+    const svg = pictureSvg();
+    download(new Blob([svg.text], { type: "image/svg+xml" }), pictureName("svg"));
+  });
+
+  $("save-png").addEventListener("click", () => {
+    const svg = pictureSvg();
+    const image = new Image();
+    const url = URL.createObjectURL(new Blob([svg.text], { type: "image/svg+xml" }));
+    image.onload = () => {
+      const canvas = document.createElement("canvas");
+      canvas.width = svg.width;
+      canvas.height = svg.height;
+      canvas.getContext("2d").drawImage(image, 0, 0);
+      URL.revokeObjectURL(url);
+      canvas.toBlob((png) => download(png, pictureName("png")), "image/png");
+    };
+    image.src = url;
+  });
+
+  $("entry").addEventListener("change", () => {
+    const k = Math.floor(Number($("entry").value));
+    if (k >= 1) {
+      state.entry = k;
+      requestPicture();
+    }
+  });
+
+  // ---- Choosing files ---------------------------------------------------------------------
+
+  function byName(a, b) {
+    return a.name < b.name ? -1 : a.name > b.name ? 1 : 0;
+  }
+
+  function setSubmissions(files) {
+    state.files = Array.from(files)
+      .map((file) => ({ file, name: file.webkitRelativePath || file.name }))
+      .sort(byName);
+    evaluateAll();
+  }
+
+  $("input-file").addEventListener("change", (e) => {
+    state.input = e.target.files[0] || null;
+    evaluateAll();
+  });
+  $("submission-files").addEventListener("change", (e) => setSubmissions(e.target.files));
+  $("submission-folder").addEventListener("change", (e) => setSubmissions(e.target.files));
+  $("reference-file").addEventListener("change", (e) => {
+    state.reference = e.target.files[0] || null;
+    evaluateAll();
+  });
+  $("cancel").addEventListener("click", cancel);
+
+  const drop = $("choose");
+  drop.addEventListener("dragover", (e) => {
+    e.preventDefault();
+    drop.classList.add("over");
+  });
+  drop.addEventListener("dragleave", () => drop.classList.remove("over"));
+  drop.addEventListener("drop", (e) => {
+    e.preventDefault();
+    drop.classList.remove("over");
+    const files = Array.from(e.dataTransfer.files);
+    const input = files.find((f) => /input|vhod/i.test(f.name));
+    if (input) state.input = input;
+    const rest = files.filter((f) => f !== input);
+    if (rest.length) setSubmissions(rest);
+    else evaluateAll();
+  });
+
+  // ---- Language ---------------------------------------------------------------------------
+
+  function applyLanguage() {
+    document.documentElement.lang = language;
+    $("language").value = language;
+    for (const el of document.querySelectorAll("[data-t]")) el.textContent = t(el.dataset.t);
+    renderHead();
+    state.rows.forEach((row, id) => renderRow(id));
+    renderReference();
+    if (table.dataset.state === "done" || table.dataset.state === "cancelled") finish();
+  }
+
+  $("language").addEventListener("change", () => {
+    language = $("language").value === "en" ? "en" : "sl";
+    try {
+      localStorage.setItem("terasovje-language", language);
+    } catch (e) { /* not remembered */ }
+    applyLanguage();
+    if (state.selected >= 0) requestPicture();
+  });
+
+  applyLanguage();
+  startWorker();
+  status(t("chooseInput"));
+})();
