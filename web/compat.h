@@ -1,10 +1,9 @@
 // What the libc++ of emscripten 3.1.6 (Debian's emscripten) lacks of C++20, forced into every
-// WebAssembly compile by CMake, so that the evaluator's sources compile unchanged:
-//   - std::make_unique_for_overwrite for arrays;
-//   - std::to_chars of a double: the shortest form that reads back (plain, as the tools write
-//     scores) and the fixed form with a precision (as the view writes coordinates). Both give
-//     the bytes libstdc++ gives: the shortest correctly rounded digits that read back, written
-//     in scientific notation only when that is shorter than the fixed notation.
+// WebAssembly compile by CMake, so that the evaluator's sources compile unchanged: std::to_chars
+// of a double, the shortest form that reads back (plain, as the tools write scores) and the
+// fixed form with a precision (as the view writes coordinates). Both give the bytes libstdc++
+// gives: the shortest correctly rounded digits that read back, written in scientific notation
+// only when that is shorter than the fixed notation.
 #pragma once
 
 #include <charconv>
@@ -12,17 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <type_traits>
-
-#ifndef __cpp_lib_smart_ptr_for_overwrite
-namespace std {
-template <class T>
-requires is_unbounded_array_v<T> unique_ptr<T> make_unique_for_overwrite(size_t n) {
-  return unique_ptr<T>(new remove_extent_t<T>[n]);
-}
-}  // namespace std
-#endif
 
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
 namespace std {
