@@ -15,8 +15,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: vzm-output-validator input_file answer_file feedback_dir [--score-multiplier] "
-    "< submission\n"
+    "Usage: vzm-output-validator input_file answer_file feedback_dir [--pass-fail | "
+    "--score-multiplier] < submission\n"
     "\n"
     "Output validator of the problem package format (DOMjudge, Kattis, BAPCtools) for the\n"
     "task Terasovje. The submission comes on standard input; answer_file is the jury's\n"
@@ -27,10 +27,12 @@ constexpr const char* kUsage =
     "  fewest boxes of the submission's entries (0 when unanswered, 1 without a reference),\n"
     "  averaged over the input's test cases.\n"
     "Exit 43: the submission fails a check; both messages hold the failure line.\n"
-    "Exit 1: judge error (input or answer file fails a check, the evaluator failed, bad\n"
-    "  arguments); judgemessage.txt says why.\n"
+    "Exit 1: judge error (input or answer file fails a check, the evaluator failed);\n"
+    "  judgemessage.txt says why.\n"
     "\n"
-    "  --score-multiplier  write the score to score_multiplier.txt instead of score.txt\n";
+    "  --pass-fail         write no score (a pass-fail problem: exit 42 or 43 is the verdict)\n"
+    "  --score-multiplier  write the score to score_multiplier.txt instead of score.txt\n"
+    "Other arguments are ignored (judge systems add their own, such as case_sensitive).\n";
 
 constexpr const char* kProgram = "vzm-output-validator";
 
@@ -55,26 +57,21 @@ int Validate(int argc, char** argv) {
   }
   if (argc < 4) {
     std::fprintf(stderr,
-                 "%s: expected input_file answer_file feedback_dir [--score-multiplier] "
-                 "< submission (see --help)\n",
+                 "%s: expected input_file answer_file feedback_dir [--pass-fail | "
+                 "--score-multiplier] < submission (see --help)\n",
                  kProgram);
     return 1;
   }
   std::string folder = argv[3];
   if (!folder.empty() && folder.back() != '/') folder += '/';
 
-  bool multiplier = false;
+  // A judge system passes flags of its own too (BAPCtools: case_sensitive
+  // space_change_sensitive when it checks answer files); those are ignored, as are empty ones.
+  bool multiplier = false, passFail = false;
   for (int i = 4; i < argc; ++i) {
     const std::string_view flag = argv[i];
-    if (flag.empty()) continue;
-    if (flag == "--score-multiplier") {
-      multiplier = true;
-      continue;
-    }
-    const std::string message = "judge error: unknown flag \"" + Printable(flag) + "\" (" +
-                                kProgram + " takes only --score-multiplier)\n";
-    WriteFeedback(folder, "judgemessage.txt", message);
-    return 1;
+    if (flag == "--score-multiplier") multiplier = true;
+    if (flag == "--pass-fail") passFail = true;
   }
 
   Jury jury;
@@ -89,10 +86,12 @@ int Validate(int argc, char** argv) {
   const Judgement judgement = JudgeSubmission(jury, submission);
   switch (judgement.outcome) {
     case Outcome::kAccepted: {
-      const bool written = WriteFeedback(folder, "judgemessage.txt", judgement.message) &&
-                           WriteFeedback(folder, "teammessage.txt", judgement.message) &&
-                           WriteFeedback(folder, multiplier ? "score_multiplier.txt" : "score.txt",
-                                         FormatScore(judgement.score));
+      bool written = WriteFeedback(folder, "judgemessage.txt", judgement.message) &&
+                     WriteFeedback(folder, "teammessage.txt", judgement.message);
+      if (written && !passFail) {
+        written = WriteFeedback(folder, multiplier ? "score_multiplier.txt" : "score.txt",
+                                FormatScore(judgement.score));
+      }
       return written ? 42 : 1;
     }
     case Outcome::kRejected: {

@@ -4,9 +4,10 @@
 #
 #   run_case.sh BIN_DIR CASE_DIR
 #
-# BIN_DIR holds vzm-output-validator, vzm-input-validator and vzm-cms-checker. A case folder
-# holds:
-#   adapter          output-validator, input-validator or cms-checker
+# BIN_DIR holds vzm-output-validator, vzm-input-validator, vzm-cms-checker and
+# vzm-output-visualizer (or BIN_DIR is a colon-separated list of folders that hold them). A case
+# folder holds:
+#   adapter          output-validator, input-validator, cms-checker or output-visualizer
 #   input.txt, answer.txt, submission.txt
 #                    the files (symbolic links to shared ones are followed), copied into a
 #                    scratch folder; a missing one is passed as a path that does not exist
@@ -15,16 +16,20 @@
 #                    of the case's feedback/)
 #   args             optional: the arguments, one a line (an empty line is an empty argument),
 #                    with {input}, {answer}, {submission}, {feedback} and {tmp} replaced; default
-#                    "{input} {answer} {feedback}/" (output validator), none (input validator),
-#                    "{input} {answer} {submission}" (CMS checker)
+#                    "{input} {answer} {feedback}/" (output validator and visualizer), none
+#                    (input validator), "{input} {answer} {submission}" (CMS checker); a
+#                    relative path is relative to the working folder
+#   cwd              optional: the working folder of the adapter, with the same replacements
+#                    (default: the scratch folder {tmp}, which holds the files and feedback/)
 #   limit_kb         optional: address-space limit (ulimit -v) of the adapter
 #   exit_code        the expected exit code
-#   feedback/        output validator: exactly the files the feedback folder must end up with,
-#                    byte for byte (absent: the folder stays empty)
+#   feedback/        output validator and visualizer: exactly the files the feedback folder
+#                    must end up with, byte for byte (absent: the folder stays empty); for
+#                    NAME.contains, the file NAME must hold each line of it (an image)
 #   stdout, stderr   expected exact standard output / error, the scratch folder written {tmp}
 #                    (default: empty)
 #
-# The validators read standard input (the output validator submission.txt, the input validator
+# The validators and the visualizer read standard input (the output validator submission.txt, the input validator
 # input.txt) twice: redirected from the file, then through a pipe; both runs must give the same
 # bytes. The CMS checker, and a validator whose file is missing, read /dev/null. Every run must also keep to what every judge system
 # accepts: standard output, standard error and feedback files of printable ASCII lines only,
@@ -55,18 +60,29 @@ if [ -f "$case_dir/args" ]; then
   done < "$case_dir/args"
 else
   case $adapter in
-    output-validator) args=("$tmp/input.txt" "$tmp/answer.txt" "$tmp/feedback/") ;;
+    output-validator | output-visualizer) args=("$tmp/input.txt" "$tmp/answer.txt" "$tmp/feedback/") ;;
     cms-checker) args=("$tmp/input.txt" "$tmp/answer.txt" "$tmp/submission.txt") ;;
   esac
 fi
 case $adapter in
-  output-validator) stdin_file=$tmp/submission.txt modes=(file pipe) ;;
+  output-validator | output-visualizer) stdin_file=$tmp/submission.txt modes=(file pipe) ;;
   input-validator) stdin_file=$tmp/input.txt modes=(file pipe) ;;
   cms-checker) stdin_file=/dev/null modes=(file) ;;
   *) echo "unknown adapter '$adapter'"; exit 1 ;;
 esac
 [ -f "$stdin_file" ] || stdin_file=/dev/null
-binary=$bin_dir/vzm-$adapter
+binary=
+IFS=: read -r -a bin_dirs <<<"$bin_dir"
+for dir in "${bin_dirs[@]}"; do
+  [ -x "$dir/vzm-$adapter" ] && binary=$dir/vzm-$adapter && break
+done
+[ -n "$binary" ] || { echo "vzm-$adapter is not in $bin_dir"; exit 1; }
+workdir=$tmp
+if [ -f "$case_dir/cwd" ]; then
+  workdir=$(cat "$case_dir/cwd")
+  workdir=${workdir//\{feedback\}/$tmp/feedback}
+  workdir=${workdir//\{tmp\}/$tmp}
+fi
 limit=unlimited
 [ -f "$case_dir/limit_kb" ] && limit=$(cat "$case_dir/limit_kb")
 expected_code=$(cat "$case_dir/exit_code")
@@ -94,12 +110,12 @@ for mode in "${modes[@]}"; do
   echo "=== standard input: $mode"
   rm -rf "$tmp/feedback" && mkdir "$tmp/feedback"
   if [ "$mode" = file ]; then
-    (ulimit -v "$limit"; exec "$binary" "${args[@]}" <"$stdin_file") \
+    (cd "$workdir" && { ulimit -v "$limit"; exec "$binary" "${args[@]}" <"$stdin_file"; }) \
       >"$tmp/.stdout" 2>"$tmp/.stderr"
     code=$?
   else
     # shellcheck disable=SC2002  # a pipe is the point
-    cat "$stdin_file" | (ulimit -v "$limit"; exec "$binary" "${args[@]}") \
+    cat "$stdin_file" | (cd "$workdir" && { ulimit -v "$limit"; exec "$binary" "${args[@]}"; }) \
       >"$tmp/.stdout" 2>"$tmp/.stderr"
     code=$?
   fi
@@ -118,13 +134,25 @@ for mode in "${modes[@]}"; do
 
   # The feedback folder: exactly the expected files, each byte for byte, 64 KiB in all.
   seen=$(cd "$tmp/feedback" && ls -A)
-  wanted=$([ -d "$expected_feedback" ] && cd "$expected_feedback" && ls -A)
+  wanted=$([ -d "$expected_feedback" ] && cd "$expected_feedback" &&
+    for f in * .[!.]*; do [ -e "$f" ] && echo "${f%.contains}"; done | sort)
+  seen=$(echo "$seen" | sort)
   if [ "$seen" != "$wanted" ]; then
     echo "--- feedback files: [${seen//$'\n'/ }], expected [${wanted//$'\n'/ }]"
     fail=1
   fi
   for f in $wanted; do
-    [ -f "$tmp/feedback/$f" ] && compare "feedback/$f" "$expected_feedback/$f" "$tmp/feedback/$f"
+    [ -f "$tmp/feedback/$f" ] || continue
+    if [ -f "$expected_feedback/$f.contains" ]; then
+      while IFS= read -r part; do
+        if ! grep -qF -- "$part" "$tmp/feedback/$f"; then
+          echo "--- feedback/$f does not hold: $part"
+          fail=1
+        fi
+      done <"$expected_feedback/$f.contains"
+    else
+      compare "feedback/$f" "$expected_feedback/$f" "$tmp/feedback/$f"
+    fi
   done
   for f in $seen; do printable "feedback/$f" "$tmp/feedback/$f"; done
   total=$(cat "$tmp/feedback/"* 2>/dev/null | wc -c)

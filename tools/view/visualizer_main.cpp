@@ -6,10 +6,13 @@
 // picture, see view/image.h) into feedback_dir.
 // Exit codes: 0 once both images are written, whatever the verdict; 2 for a usage error, an
 // input file that cannot be opened, or an image that cannot be written (one line on standard
-// error).
+// error). A judge system may run it in another folder than the one its paths are relative to
+// (BAPCtools runs it in the feedback folder): the message then names the path and the working
+// folder.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "run/evaluate.h"
+#include "verdict/shown.h"
 #include "verdict/whole_file.h"
 #include "view/image.h"
 #include "view/page.h"
@@ -54,7 +58,19 @@ int main(int argc, char** argv) {
   if (argc < 4) return Error(std::string(kUsage.substr(7)) + " (three arguments needed)");
   const std::string input = argv[1], feedback = argv[3];
   const int probe = OpenForReading(input.c_str());
-  if (probe < 0) return Error(input + ": cannot be opened: " + std::strerror(errno));
+  if (probe < 0) {
+    const int error = errno;
+    std::string message = "judge error: the input file \"" + Printable(input) +
+                          "\" cannot be opened: " + std::strerror(error);
+    if (!PathFromUtf8(input).is_absolute()) {
+      std::error_code failed;
+      const std::filesystem::path folder = std::filesystem::current_path(failed);
+      message += "; the working folder is ";
+      message += failed ? "unknown" : "\"" + Printable(Utf8FromPath(folder)) + "\"";
+      message += ": pass absolute paths";
+    }
+    return Error(message);
+  }
   CloseFile(probe);
 
   const EvalOptions options = PageOptions(0);
