@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
-# Writes what an organiser uploads to a judge system:
+# Writes what an organiser uploads to a judge system.
 #
 #   bash scripts/judge-package.sh OUT_DIR
 #
-#   OUT_DIR/output_validator/  the output validator for a problem package (DOMjudge, Kattis,
-#                              BAPCtools): its C++ sources side by side, no subfolders, and a
-#                              `build` script that compiles them into `run` with nothing but c++
-#   OUT_DIR/input_validator/   the same for the input validator
-#   OUT_DIR/vzm-cms-checker    the CMS checker, linked statically (upload it as `checker`)
+#     OUT_DIR/output_validator/   the output validator for a problem package (DOMjudge, Kattis,
+#                                 BAPCtools): its C++ sources side by side, no subfolders, and a
+#                                 `build` script that compiles them into `run` with nothing but c++
+#     OUT_DIR/input_validator/    the same for the input validator
+#     OUT_DIR/output_visualizer/  the same for the output visualizer
+#     OUT_DIR/vzm-cms-checker     the CMS checker, linked statically (upload it as `checker`)
+#
+#   bash scripts/judge-package.sh --format legacy|2023-07|2025-09 [--pass-fail] [--name NAME]
+#                                 [--sample INPUT ANSWER]... [--secret INPUT ANSWER]... OUT_DIR
+#
+#     OUT_DIR becomes a whole problem package in the layout of that format version, as the tool
+#     named in README's table reads it: problem.yaml, data/sample and data/secret (1.in, 1.ans,
+#     2.in, ... from the files given; without any, the bundled example as sample 1), a statement
+#     to fill in, the validators (and, for 2025-09, the visualizer), and the flags that make the
+#     output validator write no score with --pass-fail. The problem is scoring by default.
+#     When every answer file holds a reference, submissions/accepted/reference.py prints it.
 #
 # DOMjudge zips a validator's folder flattened (zip -r -j) and compiles it on its own judge
 # hosts; the sources include each other by their place in the project ("run/fail.h"), so
@@ -20,16 +31,45 @@
 # C and C++ libraries for the CMS checker (Debian: libc6-dev, libstdc++-12-dev).
 set -euo pipefail
 
-case "${1:-}" in
-  -h | --help) sed -n '2,20p' "$0"; exit 0 ;;
-esac
-if [ $# -ne 1 ]; then
-  echo "usage: bash scripts/judge-package.sh OUT_DIR" >&2
+usage() {
+  echo "usage: bash scripts/judge-package.sh [--format legacy|2023-07|2025-09 [--pass-fail]" \
+    "[--name NAME] [--sample INPUT ANSWER]... [--secret INPUT ANSWER]...] OUT_DIR" >&2
   exit 2
+}
+
+format='' pass_fail=0 name=terasovje out_arg=''
+samples=() secrets=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    -h | --help) sed -n '2,31p' "$0"; exit 0 ;;
+    --format)
+      [ $# -ge 2 ] || usage
+      case $2 in legacy | 2023-07 | 2025-09) format=$2 ;; *) echo "judge-package.sh: unknown format '$2'" >&2; usage ;; esac
+      shift 2 ;;
+    --pass-fail) pass_fail=1; shift ;;
+    --name)
+      [ $# -ge 2 ] && [[ $2 =~ ^[a-z0-9][a-z0-9_-]*$ ]] || { echo "judge-package.sh: --name takes lower-case letters, digits, - and _" >&2; usage; }
+      name=$2; shift 2 ;;
+    --sample | --secret)
+      [ $# -ge 3 ] || usage
+      for f in "$2" "$3"; do [ -f "$f" ] || { echo "judge-package.sh: $f: no such file" >&2; exit 2; }; done
+      if [ "$1" = --sample ]; then samples+=("$2" "$3"); else secrets+=("$2" "$3"); fi
+      shift 3 ;;
+    -*) echo "judge-package.sh: unknown option '$1'" >&2; usage ;;
+    *) [ -z "$out_arg" ] || usage; out_arg=$1; shift ;;
+  esac
+done
+[ -n "$out_arg" ] || usage
+if [ -z "$format" ] && { [ $pass_fail = 1 ] || [ ${#samples[@]} -gt 0 ] || [ ${#secrets[@]} -gt 0 ]; }; then
+  echo "judge-package.sh: --pass-fail, --sample and --secret need --format" >&2
+  usage
 fi
 root=$(cd "$(dirname "$0")/.." && pwd)
-mkdir -p "$1"
-out=$(cd "$1" && pwd)
+# The data files are read relative to where the script was called, before anything moves.
+for i in "${!samples[@]}"; do samples[i]=$(realpath "${samples[i]}"); done
+for i in "${!secrets[@]}"; do secrets[i]=$(realpath "${secrets[i]}"); done
+mkdir -p "$out_arg"
+out=$(cd "$out_arg" && pwd)
 
 # The build script of every flat folder. Arguments are passed on to c++ (the CMS checker is
 # built with -static).
@@ -37,8 +77,9 @@ IFS= read -r -d '' build_script <<'BUILD' || true
 #!/bin/sh
 # Builds `run` from the C++ sources in this folder with nothing but c++ (C++20). The sources
 # include each other by their place in the project ("run/fail.h") but lie side by side here, so
-# the include folder `include` is laid out first: include/run/fail.h is a copy of fail.h.
-# Arguments are passed on to c++ (for example -static).
+# the include folder `include` is laid out first: include/run/fail.h is a copy of fail.h. They
+# are compiled as one translation unit (include/all.cpp includes each of them), which takes a
+# few seconds. Arguments are passed on to c++ (for example -static).
 set -e
 cd "$(dirname "$0")"
 rm -rf include run
@@ -47,13 +88,16 @@ for name in $(sed -n 's/^#include "\(.*\)"$/\1/p' ./*.cpp ./*.h | sort -u); do
   mkdir -p "include/$(dirname "$name")"
   cp "$(basename "$name")" "include/$name"
 done
+for source in ./*.cpp; do
+  echo "#include \"../${source#./}\""
+done >include/all.cpp
 flags="-std=c++20 -O2 -DNDEBUG"
 # GCC's cheap vectoriser cost model, as in the project's Release build, where c++ takes it.
 if c++ -fvect-cost-model=cheap -x c++ -fsyntax-only /dev/null >/dev/null 2>&1; then
   flags="$flags -fvect-cost-model=cheap"
 fi
 # shellcheck disable=SC2086
-c++ $flags -iquote include -o run ./*.cpp "$@"
+c++ $flags -iquote include -o run include/all.cpp "$@"
 BUILD
 
 # needed MAIN: every source file the program whose main is MAIN needs, as paths from the root.
@@ -100,13 +144,145 @@ flat() {
   echo "$folder: $(echo "$files" | wc -l) sources and build"
 }
 
-flat tools/judge/vzm_output_validator.cpp "$out/output_validator"
-flat tools/judge/vzm_input_validator.cpp "$out/input_validator"
+output_validator=tools/judge/vzm_output_validator.cpp
+input_validator=tools/judge/vzm_input_validator.cpp
+output_visualizer=tools/view/visualizer_main.cpp
 
-# The CMS checker: built from a flat folder of its own, statically.
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-flat tools/judge/vzm_cms_checker.cpp "$scratch/cms_checker" >/dev/null
-"$scratch/cms_checker/build" -static
-cp "$scratch/cms_checker/run" "$out/vzm-cms-checker"
-echo "$out/vzm-cms-checker: static binary"
+if [ -z "$format" ]; then
+  flat $output_validator "$out/output_validator"
+  flat $input_validator "$out/input_validator"
+  flat $output_visualizer "$out/output_visualizer"
+  # The CMS checker: built from a flat folder of its own, statically.
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
+  flat tools/judge/vzm_cms_checker.cpp "$scratch/cms_checker" >/dev/null
+  "$scratch/cms_checker/build" -static
+  cp "$scratch/cms_checker/run" "$out/vzm-cms-checker"
+  echo "$out/vzm-cms-checker: static binary"
+  exit 0
+fi
+
+# --- A whole problem package.
+
+if [ ${#samples[@]} -eq 0 ] && [ ${#secrets[@]} -eq 0 ]; then
+  samples=("$root/examples/input.txt" "$root/examples/submission.txt")
+fi
+for folder in data statement problem_statement submissions output_validator output_validators \
+  input_validators output_visualizer; do
+  rm -rf "${out:?}/$folder"
+done
+rm -f "$out/problem.yaml"
+
+# Answers hold a reference unless they are nothing but white space.
+all_referenced=1
+# data GROUP FILE...: data/GROUP/1.in, 1.ans, ... from pairs of files.
+data() {
+  local group=$1 n=0
+  shift
+  mkdir -p "$out/data/$group"
+  while [ $# -gt 0 ]; do
+    n=$((n + 1))
+    cp "$1" "$out/data/$group/$n.in"
+    cp "$2" "$out/data/$group/$n.ans"
+    LC_ALL=C grep -q '[^[:space:]]' "$2" || all_referenced=0
+    shift 2
+  done
+}
+data sample "${samples[@]}"
+if [ ${#secrets[@]} -gt 0 ]; then data secret "${secrets[@]}"; else mkdir -p "$out/data/secret"; fi
+
+# The submissions print their answer: room for the largest one (code in KiB, output in MiB).
+limits='limits:
+  code: 262144    # KiB: a submission embeds its answer; raise above the largest one
+  output: 1024    # MiB: the answer is printed'
+type=scoring
+[ $pass_fail = 1 ] && type=pass-fail
+uuid=$(cat /proc/sys/kernel/random/uuid 2>/dev/null || od -An -N16 -tx1 /dev/urandom |
+  tr -d ' \n' | sed 's/^\(.\{8\}\)\(.\{4\}\)\(.\{4\}\)\(.\{4\}\)/\1-\2-\3-\4-/')
+
+case $format in
+  legacy)
+    # problemtools (legacy) and DOMjudge: validator_flags of problem.yaml reach the validator.
+    {
+      echo "name: Terasovje"
+      echo "type: $type"
+      if [ $pass_fail = 1 ]; then
+        echo "validation: custom"
+        echo "validator_flags: --pass-fail"
+      else
+        echo "validation: custom score"
+      fi
+      echo "$limits"
+    } >"$out/problem.yaml"
+    flat $output_validator "$out/output_validators/$name"
+    flat $input_validator "$out/input_validators/$name"
+    mkdir -p "$out/problem_statement"
+    statement=$out/problem_statement/problem.en.tex
+    ;;
+  2023-07)
+    # problemtools (2023-07-draft): one output validator in output_validator/NAME/; its flags
+    # come from output_validator_flags in testdata.yaml.
+    {
+      echo "problem_format_version: 2023-07-draft"
+      echo "name: Terasovje"
+      echo "uuid: $uuid"
+      echo "type: $type"
+      echo "$limits"
+    } >"$out/problem.yaml"
+    [ $pass_fail = 1 ] && echo "output_validator_flags: --pass-fail" >"$out/data/testdata.yaml"
+    flat $output_validator "$out/output_validator/$name"
+    flat $input_validator "$out/input_validators/$name"
+    mkdir -p "$out/statement"
+    statement=$out/statement/problem.en.tex
+    ;;
+  2025-09)
+    # BAPCtools: the output validator and the visualizer directly in their folders; flags come
+    # from output_validator_args in data/test_group.yaml.
+    {
+      echo "problem_format_version: 2025-09"
+      echo "name: Terasovje"
+      echo "uuid: $uuid"
+      echo "type: $type"
+      echo "$limits"
+    } >"$out/problem.yaml"
+    [ $pass_fail = 1 ] && echo "output_validator_args: [--pass-fail]" >"$out/data/test_group.yaml"
+    flat $output_validator "$out/output_validator"
+    flat $input_validator "$out/input_validators/$name"
+    flat $output_visualizer "$out/output_visualizer"
+    mkdir -p "$out/statement"
+    statement=$out/statement/problem.en.tex
+    ;;
+esac
+
+cat >"$statement" <<'TEX'
+\problemname{Terasovje}
+
+Fill the space under a landscape of $w \times h$ columns with boxes of the allowed sizes.
+(A statement to write: the task's own text.)
+
+\section*{Input}
+The line \texttt{Terasovje}, the number of test cases $T$, then per test case an empty line, its
+number, $w$ and $h$, $h$ rows of $w$ heights, the number $n$ of allowed sizes and $n$ sizes.
+
+\section*{Output}
+The submission the evaluator reads: a contestant number, the line \texttt{Terasovje}, then one
+entry per test case answered.
+TEX
+
+# An accepted submission: prints the reference of whichever input it is given.
+if [ $all_referenced = 1 ]; then
+  mkdir -p "$out/submissions/accepted"
+  {
+    echo "# Prints the jury's reference for the input on standard input (data/*/N.ans)."
+    echo "import hashlib, sys"
+    echo "ANSWERS = {"
+    for in_file in "$out"/data/*/*.in; do
+      sum=$(sha256sum <"$in_file" | cut -d' ' -f1)
+      printf '    "%s": %s,\n' "$sum" "$(od -An -v -tx1 <"${in_file%.in}.ans" | tr -d ' \n' |
+        sed 's/^/bytes.fromhex("/; s/$/")/')"
+    done
+    echo "}"
+    echo "sys.stdout.buffer.write(ANSWERS[hashlib.sha256(sys.stdin.buffer.read()).hexdigest()])"
+  } >"$out/submissions/accepted/reference.py"
+fi
+echo "$out: a $type problem package, format $format"

@@ -4,11 +4,18 @@
 #   package_test.sh REPOSITORY
 #
 # clones the repository's committed state into a scratch folder, runs scripts/judge-package.sh
-# there, then does what DOMjudge and Kattis do with a validator folder: copies its files into an
-# empty folder (it must hold no subfolder, as a zip flattened with `zip -r -j`) and runs `build`
-# there, which must leave an executable `run`. The two programs built so, with the package's
-# static CMS checker, then run every judge-protocol case in tests/judge/cases that needs neither
-# generated gigabytes nor an address-space limit (those measure the CMake build).
+# there, then does what DOMjudge, Kattis and BAPCtools do with a program folder: copies its
+# files into an empty folder (it must hold no subfolder, as a zip flattened with `zip -r -j`)
+# and runs `build` there, which must leave an executable `run`. The programs built so, with the
+# package's static CMS checker, then run every judge-protocol case in tests/judge/cases that
+# needs neither generated gigabytes nor an address-space limit (those measure the CMake build).
+#
+# Then, for every format version and both kinds of problem, `judge-package.sh --format F` writes
+# a problem package: its files must be those of the layout table below (README's table), its
+# program folders the very folders built above, and its own data must pass as the judge tools
+# pass it: every input through the input validator (42), every answer through the output
+# validator with the flags the package gives it (42, with score.txt for a scoring problem and
+# without for a pass-fail one), and the accepted submission must print every answer.
 set -euo pipefail
 repository=$1
 tmp=$(mktemp -d)
@@ -18,18 +25,18 @@ git clone -q "$repository" "$tmp/clone"
 bash "$tmp/clone/scripts/judge-package.sh" "$tmp/package"
 
 mkdir "$tmp/bin"
-for validator in output_validator input_validator; do
-  folder=$tmp/package/$validator
+for program in output_validator input_validator output_visualizer; do
+  folder=$tmp/package/$program
   if [ -n "$(find "$folder" -mindepth 1 -type d)" ]; then
-    echo "$validator: the folder holds a subfolder, which a flattening zip would lose"
+    echo "$program: the folder holds a subfolder, which a flattening zip would lose"
     exit 1
   fi
-  host=$tmp/host-$validator
+  host=$tmp/host-$program
   mkdir "$host"
   cp "$folder"/* "$host/"
   (cd "$host" && ./build)
-  [ -x "$host/run" ] || { echo "$validator: build left no executable run"; exit 1; }
-  ln -s "$host/run" "$tmp/bin/vzm-${validator//_/-}"
+  [ -x "$host/run" ] || { echo "$program: build left no executable run"; exit 1; }
+  ln -s "$host/run" "$tmp/bin/vzm-${program//_/-}"
 done
 
 checker=$tmp/package/vzm-cms-checker
@@ -48,5 +55,103 @@ for case_dir in "$cases"/*/; do
     echo "$out"
     fail=1
   fi
+done
+
+# The layout of each format version: its files (program folders named by the program they hold,
+# then whatever else), with {v} for the folder of the problem's validators, named terasovje.
+layout() {  # layout FORMAT KIND
+  local flags=''
+  case $1 in
+    legacy) echo "problem.yaml problem_statement/problem.en.tex output_validators/terasovje=output_validator input_validators/terasovje=input_validator" ;;
+    2023-07) [ "$2" = pass-fail ] && flags=' data/testdata.yaml'
+      echo "problem.yaml statement/problem.en.tex output_validator/terasovje=output_validator input_validators/terasovje=input_validator$flags" ;;
+    2025-09) [ "$2" = pass-fail ] && flags=' data/test_group.yaml'
+      echo "problem.yaml statement/problem.en.tex output_validator=output_validator input_validators/terasovje=input_validator output_visualizer=output_visualizer$flags" ;;
+  esac
+}
+# The flags a package gives its output validator, as the tool of its format reads them.
+package_flags() {  # package_flags FORMAT PACKAGE
+  case $1 in
+    legacy) sed -n 's/^validator_flags: //p' "$2/problem.yaml" ;;
+    2023-07) [ -f "$2/data/testdata.yaml" ] && sed -n 's/^output_validator_flags: //p' "$2/data/testdata.yaml" ;;
+    2025-09) [ -f "$2/data/test_group.yaml" ] &&
+      sed -n 's/^output_validator_args: \[\(.*\)\]$/\1/p' "$2/data/test_group.yaml" | tr ',' ' ' ;;
+  esac
+  return 0
+}
+
+examples=$tmp/clone/examples
+: >"$tmp/empty.ans"
+for format in legacy 2023-07 2025-09; do
+  for kind in scoring pass-fail; do
+    package=$tmp/problem-$format-$kind
+    option=()
+    [ $kind = pass-fail ] && option=(--pass-fail)
+    (cd "$examples" && bash "$tmp/clone/scripts/judge-package.sh" --format "$format" "${option[@]}" \
+      --sample input.txt submission.txt --secret input.txt failing-submission.txt \
+      --secret input.txt "$tmp/empty.ans" "$package" >/dev/null 2>&1) ||
+      { echo "judge-package.sh --format $format $kind failed"; fail=1; continue; }
+    what="--format $format ($kind)"
+
+    # Exactly the files of the layout: program folders whole, every other file listed.
+    expected=$(for entry in $(layout "$format" $kind); do
+        folder=${entry%%=*}
+        if [ "$folder" != "$entry" ]; then
+          (cd "$tmp/package/${entry#*=}" && find . -type f | sed "s|^\.|$folder|")
+        else
+          echo "$folder"
+        fi
+      done
+      echo data/sample/1.in data/sample/1.ans data/secret/1.in data/secret/1.ans \
+        data/secret/2.in data/secret/2.ans | tr ' ' '\n' | sort)
+    seen=$(cd "$package" && find . -type f | sed 's|^\./||' | sort)
+    if [ "$(echo "$expected" | sort)" != "$seen" ]; then
+      echo "--- $what: files differ from the layout (expected, then written):"
+      diff <(echo "$expected" | sort) <(echo "$seen") || true
+      fail=1
+    fi
+    for entry in $(layout "$format" $kind); do
+      [ "${entry%%=*}" = "$entry" ] && continue
+      diff -r "$tmp/package/${entry#*=}" "$package/${entry%%=*}" >/dev/null ||
+        { echo "--- $what: ${entry%%=*} is not the built ${entry#*=}"; fail=1; }
+    done
+    grep -qx "type: $kind" "$package/problem.yaml" ||
+      { echo "--- $what: problem.yaml does not say type: $kind"; fail=1; }
+    if [ $kind = scoring ] && [ -n "$(package_flags "$format" "$package")" ]; then
+      echo "--- $what: a scoring package passes flags"; fail=1
+    fi
+
+    # The package's data as the judge tools check it.
+    read -r -a flags <<<"$(package_flags "$format" "$package")"
+    for in_file in "$package"/data/*/*.in; do
+      ans_file=${in_file%.in}.ans
+      "$tmp/bin/vzm-input-validator" <"$in_file" >/dev/null ||
+        { echo "--- $what: the input validator rejects ${in_file#"$package"/}"; fail=1; }
+      [ -s "$ans_file" ] || continue
+      feedback=$(mktemp -d)
+      code=0
+      "$tmp/bin/vzm-output-validator" "$in_file" "$ans_file" "$feedback/" "${flags[@]}" \
+        <"$ans_file" || code=$?
+      scores=$(cd "$feedback" && find . -name 'score*' | wc -l)
+      want=0
+      [ $kind = scoring ] && want=1
+      if [ "$code" != 42 ] || [ "$scores" != "$want" ]; then
+        echo "--- $what: ${ans_file#"$package"/} as a submission: exit $code, $scores score files"
+        fail=1
+      fi
+      rm -rf "$feedback"
+    done
+    # One answer is empty (no reference): no accepted submission can be written.
+    [ -e "$package/submissions" ] && { echo "--- $what: a reference submission without every reference"; fail=1; }
+  done
+done
+
+# The accepted submission, when every answer is a reference: it prints each one.
+package=$tmp/problem-with-reference
+(cd "$examples" && bash "$tmp/clone/scripts/judge-package.sh" --format 2025-09 --pass-fail \
+  "$package" >/dev/null)
+for in_file in "$package"/data/*/*.in; do
+  python3 "$package/submissions/accepted/reference.py" <"$in_file" | cmp -s - "${in_file%.in}.ans" ||
+    { echo "--- reference.py does not print the answer of ${in_file#"$package"/}"; fail=1; }
 done
 exit $fail
