@@ -48,7 +48,8 @@ while [ $# -gt 0 ]; do
       shift 2 ;;
     --pass-fail) pass_fail=1; shift ;;
     --name)
-      [ $# -ge 2 ] && [[ $2 =~ ^[a-z0-9][a-z0-9_-]*$ ]] || { echo "judge-package.sh: --name takes lower-case letters, digits, - and _" >&2; usage; }
+      [ $# -ge 2 ] || usage
+      [[ $2 =~ ^[a-z0-9][a-z0-9_-]*$ ]] || { echo "judge-package.sh: --name takes lower-case letters, digits, - and _" >&2; usage; }
       name=$2; shift 2 ;;
     --sample | --secret)
       [ $# -ge 3 ] || usage

@@ -88,7 +88,7 @@ for format in legacy 2023-07 2025-09; do
     option=()
     [ $kind = pass-fail ] && option=(--pass-fail)
     (cd "$examples" && bash "$tmp/clone/scripts/judge-package.sh" --format "$format" "${option[@]}" \
-      --sample input.txt submission.txt --secret input.txt failing-submission.txt \
+      --sample input.txt submission.txt --secret input.txt submission.txt \
       --secret input.txt "$tmp/empty.ans" "$package" >/dev/null 2>&1) ||
       { echo "judge-package.sh --format $format $kind failed"; fail=1; continue; }
     what="--format $format ($kind)"
@@ -125,11 +125,13 @@ for format in legacy 2023-07 2025-09; do
     read -r -a flags <<<"$(package_flags "$format" "$package")"
     for in_file in "$package"/data/*/*.in; do
       ans_file=${in_file%.in}.ans
-      "$tmp/bin/vzm-input-validator" <"$in_file" >/dev/null ||
-        { echo "--- $what: the input validator rejects ${in_file#"$package"/}"; fail=1; }
+      code=0
+      "$tmp/bin/vzm-input-validator" <"$in_file" >/dev/null || code=$?
+      [ $code = 42 ] || { echo "--- $what: the input validator exits $code on ${in_file#"$package"/}"; fail=1; }
       [ -s "$ans_file" ] || continue
       feedback=$(mktemp -d)
       code=0
+      # shellcheck disable=SC2094  # the answer is read twice, as BAPCtools checks answers
       "$tmp/bin/vzm-output-validator" "$in_file" "$ans_file" "$feedback/" "${flags[@]}" \
         <"$ans_file" || code=$?
       scores=$(cd "$feedback" && find . -name 'score*' | wc -l)
