@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -32,13 +33,15 @@ struct Case {
   const char* message = "";
 };
 
-CanonicalResult Check(const std::string& text) {
-  const std::string path = testing::TempDir() + "canonical_input_test.txt";
+// Each case its own file: CTest runs cases side by side.
+CanonicalResult Check(const std::string& name, const std::string& text) {
+  const std::string path = testing::TempDir() + "canonical_input_" + name + ".txt";
   std::ofstream(path, std::ios::binary) << text;
   const int fd = OpenForReading(path.c_str());
   EXPECT_GE(fd, 0);
   const CanonicalResult result = CheckCanonicalInput(fd);
   CloseFile(fd);
+  std::remove(path.c_str());
   return result;
 }
 
@@ -50,7 +53,7 @@ class CanonicalInput : public testing::TestWithParam<Case> {};
 
 TEST_P(CanonicalInput, FirstByteOutOfForm) {
   const Case& c = GetParam();
-  const CanonicalResult result = Check(c.text);
+  const CanonicalResult result = Check(c.name, c.text);
   EXPECT_TRUE(result.ok);
   EXPECT_EQ(result.canonical, c.line == 0);
   EXPECT_EQ(result.line, c.line);
