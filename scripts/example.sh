@@ -2,8 +2,9 @@
 # Builds the evaluator (Release) and evaluates the bundled example; prints the report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# The evaluator needs nothing but CMake, Ninja and g++ (the tools and tests: scripts/test.sh).
+bash scripts/setup.sh cmake ninja-build g++
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVZM_TESTS=OFF -DVZM_TOOLS=OFF >/dev/null
 cmake --build build --target Vzm38Terasovje >/dev/null
 ./build/Vzm38Terasovje eval examples/input.txt examples/submission.txt build/report.txt
 echo "--- build/report.txt (exit code 0):"

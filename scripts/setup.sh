@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whichever of the given Debian packages are missing (by default what
-# the build and the tests need). Needs root, or sudo, only when something is missing.
+# the build of everything and every test need: the tools' libraries, Chromium and Node.js for
+# the pages, mingw-w64 and wine for the Windows build, zip for the downloads). Needs root, or sudo, only when something is missing.
 #
 #   bash scripts/setup.sh [PACKAGE...]
 set -euo pipefail
 packages=("$@")
 [ ${#packages[@]} -gt 0 ] || packages=(cmake ninja-build g++ libgtest-dev libgmock-dev util-linux
-  libcli11-dev nlohmann-json3-dev chromium nodejs python3 git emscripten)
+  libcli11-dev nlohmann-json3-dev chromium nodejs python3 git emscripten
+  g++-mingw-w64-x86-64-posix wine wine64 zip unzip)
 
 need=()
 for pkg in "${packages[@]}"; do

@@ -51,7 +51,7 @@ int StandardInput() {
   return dup(STDIN_FILENO);
 }
 
-void BinaryStandardOutput() {}
+void BinaryStandardStreams() {}
 
 bool StandardErrorIsTerminal() {
   return isatty(STDERR_FILENO) != 0;

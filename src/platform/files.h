@@ -33,8 +33,10 @@ void CloseFile(int fd);
 
 // Standard input as a descriptor of its own (binary mode), which the caller closes.
 int StandardInput();
-// Standard output written byte for byte (binary mode): for pages and feedback written there.
-void BinaryStandardOutput();
+// Standard output and standard error written byte for byte (binary mode): the tools' own output
+// is the same bytes on every system. Only the evaluator writes text, whose line end is the
+// system's.
+void BinaryStandardStreams();
 // True when standard error is a terminal.
 bool StandardErrorIsTerminal();
 

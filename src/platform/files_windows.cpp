@@ -58,8 +58,8 @@ int OpenForReading(const char* path) {
   // refuses to open one.
   const int refusal = errno;
   const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle != INVALID_HANDLE_VALUE && IsFolderHandle(handle)) {
     const int folder = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
     if (folder >= 0) return folder;
@@ -89,8 +89,8 @@ int64_t ReadSomeAt(int fd, char* into, size_t size, int64_t offset) {
   at.Offset = static_cast<DWORD>(static_cast<uint64_t>(offset) & 0xffffffffU);
   at.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(offset) >> 32);
   DWORD got = 0;
-  const BOOL read = ReadFile(handle, into, static_cast<DWORD>(std::min<size_t>(size, 1U << 30)),
-                             &got, &at);
+  const BOOL read =
+      ReadFile(handle, into, static_cast<DWORD>(std::min<size_t>(size, 1U << 30)), &got, &at);
   const DWORD why = read ? 0 : GetLastError();
   SetFilePointerEx(handle, standing, nullptr, FILE_BEGIN);
   if (!read) {
@@ -126,9 +126,11 @@ int StandardInput() {
   return fd;
 }
 
-void BinaryStandardOutput() {
+void BinaryStandardStreams() {
   std::fflush(stdout);
+  std::fflush(stderr);
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
 }
 
 bool StandardErrorIsTerminal() {

@@ -12,7 +12,9 @@
 #   args                       optional: the command line, one argument per line, with {input},
 #                              {submission}, {report} and {tmp} replaced; default
 #                              "eval {input} {submission} {report}"
-#   limit_kb                   optional: address-space limit (ulimit -v) for the evaluator
+#   limit_kb                   optional: address-space limit (ulimit -v) for the evaluator (not
+#                              set under wine, which needs far more itself: a case whose outcome
+#                              depends on it is posix_only)
 #   expected.txt               the exact report bytes; when absent, no report may exist (a
 #                              `generate` script may write it into SCRATCH instead)
 #   as_user                    optional: a user name; when run as root, the evaluator runs as
@@ -22,9 +24,23 @@
 #                              written as {tmp} (default: empty)
 #   check                      optional: run as `check SCRATCH` after the evaluator, for
 #                              conditions beyond the report (an input left unchanged)
+#   posix_only                 optional: why the case makes sense only on POSIX systems; with
+#                              VZM_PLATFORM=windows the case is skipped (exit code 77), the
+#                              reason printed
+#
+# With VZM_PLATFORM=windows (the Windows build, run under wine) the report, standard output and
+# standard error are expected with CR LF line ends: the evaluator writes them as text.
 set -u
 binary=$1
 case_dir=$2
+windows=0
+if [ "${VZM_PLATFORM:-}" = windows ]; then
+  windows=1
+  if [ -f "$case_dir/posix_only" ]; then
+    echo "skipped on Windows: $(cat "$case_dir/posix_only")"
+    exit 77
+  fi
+fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -52,7 +68,7 @@ else
 fi
 
 limit=unlimited
-[ -f "$case_dir/limit_kb" ] && limit=$(cat "$case_dir/limit_kb")
+[ -f "$case_dir/limit_kb" ] && [ $windows = 0 ] && limit=$(cat "$case_dir/limit_kb")
 prefix=()
 if [ -f "$case_dir/as_user" ] && [ "$(id -u)" = 0 ]; then
   user=$(cat "$case_dir/as_user")
@@ -71,6 +87,10 @@ if [ "$code" != "$expected_code" ]; then
 fi
 
 compare() {  # compare NAME EXPECTED_FILE ACTUAL_FILE
+  if [ $windows = 1 ]; then  # the expected bytes, each line feed written as CR LF
+    perl -pe 's/\n/\r\n/' "$2" >"$tmp/.expected-crlf"
+    set -- "$1" "$tmp/.expected-crlf" "$3"
+  fi
   if ! cmp -s "$2" "$3"; then
     echo "--- $1 differs (expected, then actual):"
     od -c "$2" | head -20

@@ -34,9 +34,17 @@
 # bytes. The CMS checker, and a validator whose file is missing, read /dev/null. Every run must also keep to what every judge system
 # accepts: standard output, standard error and feedback files of printable ASCII lines only,
 # the feedback folder at most 64 KiB, and (CMS) an outcome in [0, 1] on exit 0.
+#
+# A case with a `posix_only` file (why it makes sense only on POSIX systems) is skipped with
+# VZM_PLATFORM=windows (the Windows programs under wine), exit code 77. The adapters write the
+# same bytes on every system.
 set -u
 bin_dir=$1
 case_dir=$2
+if [ "${VZM_PLATFORM:-}" = windows ] && [ -f "$case_dir/posix_only" ]; then
+  echo "skipped on Windows: $(cat "$case_dir/posix_only")"
+  exit 77
+fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -84,7 +92,8 @@ if [ -f "$case_dir/cwd" ]; then
   workdir=${workdir//\{tmp\}/$tmp}
 fi
 limit=unlimited
-[ -f "$case_dir/limit_kb" ] && limit=$(cat "$case_dir/limit_kb")
+# Not under wine, which needs far more itself (a case whose outcome depends on it is posix_only).
+[ -f "$case_dir/limit_kb" ] && [ "${VZM_PLATFORM:-}" != windows ] && limit=$(cat "$case_dir/limit_kb")
 expected_code=$(cat "$case_dir/exit_code")
 expected_feedback=$case_dir/feedback
 [ -d "$tmp/expected-feedback" ] && expected_feedback=$tmp/expected-feedback

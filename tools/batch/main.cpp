@@ -20,6 +20,7 @@
 #include "run/evaluate.h"
 #include "run/report.h"
 #include "verdict/shown.h"
+#include "version/version.h"
 #include "view/page.h"
 
 namespace {
@@ -103,10 +104,14 @@ int Run(int argc, char** argv) {
                  "write a vzm-view page for each failing submission into this folder")
       ->type_name("DIR");
   app.footer(kFooter);
+  app.set_version_flag("--version", VersionLine("vzm-batch"));
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
+    return 0;
+  } catch (const CLI::CallForVersion& version) {
+    std::cout << version.what();
     return 0;
   } catch (const CLI::ParseError& error) {
     Complain(std::string(error.what()) + " (see vzm-batch --help)");
@@ -242,6 +247,7 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   Utf8Arguments(argc, argv);
+  BinaryStandardStreams();
   try {
     return Run(argc, argv);
   } catch (const std::exception& error) {  // memory exhausted outside any one evaluation

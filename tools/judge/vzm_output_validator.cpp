@@ -1,7 +1,17 @@
+#include <cstdio>
+#include <cstring>
+
 #include "judge/output_validator.h"
+#include "platform/files.h"
 #include "platform/process.h"
+#include "version/version.h"
 
 int main(int argc, char** argv) {
   Utf8Arguments(argc, argv);
+  BinaryStandardStreams();
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::fputs(VersionLine("vzm-output-validator").c_str(), stdout);
+    return 0;
+  }
   return OutputValidatorMain(argc, argv);
 }

@@ -21,6 +21,7 @@
 #include "platform/process.h"
 #include "run/evaluate.h"
 #include "verdict/whole_file.h"
+#include "version/version.h"
 #include "view/page.h"
 
 namespace {
@@ -63,10 +64,14 @@ int Main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("-o,--output", output, "the page to write; - for standard output")
       ->capture_default_str();
+  app.set_version_flag("--version", VersionLine("vzm-view"));
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
+    return 0;
+  } catch (const CLI::CallForVersion& version) {
+    std::cout << version.what();
     return 0;
   } catch (const CLI::ParseError& e) {
     std::string message = e.what();
@@ -100,7 +105,6 @@ int Main(int argc, char** argv) {
   const std::string page =
       RenderPage(testCases, evaluation, PageSource{input, submission, entry, *ParseLang(lang)});
   if (output == "-") {
-    BinaryStandardOutput();
     if (std::fwrite(page.data(), 1, page.size(), stdout) != page.size() ||
         std::fflush(stdout) != 0) {
       return Error("standard output: cannot be written: " + std::string(std::strerror(errno)));
@@ -119,6 +123,7 @@ int Main(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   Utf8Arguments(argc, argv);
+  BinaryStandardStreams();
   try {
     return Main(argc, argv);
   } catch (...) {  // memory ran out

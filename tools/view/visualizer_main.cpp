@@ -23,6 +23,7 @@
 #include "run/evaluate.h"
 #include "verdict/shown.h"
 #include "verdict/whole_file.h"
+#include "version/version.h"
 #include "view/image.h"
 #include "view/page.h"
 
@@ -48,11 +49,16 @@ bool WriteFile(const std::string& path, const std::string& bytes, std::string& e
 
 int main(int argc, char** argv) {
   Utf8Arguments(argc, argv);
+  BinaryStandardStreams();
   if (argc >= 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
     std::printf("%s\n\n%s\n", kUsage.data(),
                 "Evaluates the submission on standard input against input_file and writes\n"
                 "teamimage.svg and judgeimage.svg (the verdict line and the entry's layers,\n"
                 "the failure marked) into feedback_dir. Exit code 0 whatever the verdict.");
+    return 0;
+  }
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::fputs(VersionLine("vzm-output-visualizer").c_str(), stdout);
     return 0;
   }
   if (argc < 4) return Error(std::string(kUsage.substr(7)) + " (three arguments needed)");
