@@ -165,6 +165,7 @@
   // Starts a new run: the input, then every submission in order.
   function evaluateAll() {
     state.run++;
+    state.timing = null;
     state.cancelled = false;
     state.done = 0;
     state.scores = null;
@@ -173,7 +174,9 @@
     $("detail").hidden = true;
     $("input-failure").hidden = true;
     renderTable();
-    startWorker();
+    // A worker still busy with an earlier run is replaced; an idle one takes the new run (its
+    // module is compiled already).
+    if (!worker || waiting) startWorker();
     queue = [];
     if (!state.input) return status(t("chooseInput"));
     if (state.files.length === 0) return status(t("chooseSubmissions"));
@@ -215,6 +218,7 @@
     } else if (msg.type === "picture") {
       showPicture(msg.answer);
     } else if (msg.type === "input") {
+      state.timing = { input: msg.timing, rows: [] };
       state.tests = msg.answer.tests;
       if (!msg.answer.valid) {
         const p = $("input-failure");
@@ -226,6 +230,7 @@
     } else if (msg.type === "row") {
       if (msg.id >= 0) {
         state.rows[msg.id] = Object.assign({}, msg.answer, { report: msg.report });
+        if (state.timing) state.timing.rows[msg.id] = msg.timing;
         state.done++;
         renderRow(msg.id);
       }
@@ -680,6 +685,10 @@
     applyLanguage();
     if (state.selected >= 0) requestPicture();
   });
+
+  // Where the time of the last run went, for the benchmark (scripts/bench/web.sh): the worker's
+  // milliseconds per file, and of them those spent reading the File.
+  window.checkerTiming = () => state.timing;
 
   applyLanguage();
   startWorker();

@@ -9,6 +9,7 @@ const PROGRESS_STEP = 4 << 20;
 const ready = createCheckerModule();
 let mounts = 0;
 let reading = null;  // { id, read, posted, total } of the file being evaluated
+let readMs = 0;      // time spent reading Files (from the browser), since the last row
 
 // Reads of a mounted file come from one slice of READ_AHEAD bytes read ahead at a time: the
 // evaluator's reader asks for 256 KiB at a time, and each read of a File from a worker costs a
@@ -30,6 +31,7 @@ function wrapReads(M) {
     if (ahead.node !== node || position < ahead.start ||
         end > ahead.start + ahead.bytes.length) {
       let bytes;
+      const started = performance.now();
       try {
         const want = Math.max(READ_AHEAD, end - position);
         bytes = new Uint8Array(new FileReaderSync().readAsArrayBuffer(
@@ -38,6 +40,7 @@ function wrapReads(M) {
         // The browser could no longer read the file: an error of the read, as from a disk.
         throw new M.FS.ErrnoError(29);
       }
+      readMs += performance.now() - started;
       release();
       ahead = { node, start: position, bytes };
     }
@@ -116,17 +119,26 @@ onmessage = async (event) => {
         postMessage({ type: "unexpected", report: (M.ccall("vzm_unexpected_report", null, [], []),
           reportBytes(M)) });
         break;
-      case "input":
-        postMessage({ type: "input", answer: withFile(M, msg.file,
-          (path) => call(M, "vzm_load_input", path)) });
+      case "input": {
+        const started = performance.now();
+        readMs = 0;
+        const answer = withFile(M, msg.file, (path) => call(M, "vzm_load_input", path));
+        const timing = { ms: performance.now() - started, readMs };
+        readMs = 0;
+        postMessage({ type: "input", answer, timing });
         break;
+      }
       case "evaluate": {
         reading = { id: msg.id, read: 0, posted: 0, total: msg.file.size };
+        const started = performance.now();
         const answer = withFile(M, msg.file, (path) =>
           call(M, msg.reference ? "vzm_reference" : "vzm_evaluate", path, msg.name));
         reading = null;
         const report = reportBytes(M);
-        postMessage({ type: "row", id: msg.id, answer, report }, [report.buffer]);
+        // Where the time went (for the benchmark): all of it, and reading the File.
+        const timing = { ms: performance.now() - started, readMs };
+        readMs = 0;
+        postMessage({ type: "row", id: msg.id, answer, report, timing }, [report.buffer]);
         postMessage({ type: "scores", answer: call(M, "vzm_scores") });
         break;
       }

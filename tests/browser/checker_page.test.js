@@ -128,6 +128,8 @@ test("a folder of submissions, a reference, a file that can no longer be read, h
       await choose(page, "#submission-folder", [folder]);
       // Chosen (the browser takes its size and time), then gone from the disk before it is
       // read: the browser can no longer read it.
+      await page.waitForFunction(
+        () => document.querySelector("#submission-folder").files.length === 4);
       assert.equal(await page.$eval("#submission-folder", (i) => Array.from(i.files,
         (f) => f.size).length), 4);
       fs.rmSync(path.join(folder, "c-gone.txt"));

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The browser checker against the native evaluator, on the evaluator's bench shapes.
+#
+#   bash scripts/bench.sh --suite web [--smoke] [--runs N]
+#   (runs scripts/bench/web.sh BUILD SCRATCH SMOKE RUNS from the project's root)
+#
+# Builds the page (scripts/web.sh) and the native evaluator, generates each shape with
+# vzm-generate (T as in scripts/bench.sh; 1 or 2 with --smoke), then alternates, RUNS rounds
+# (at most 5): the native evaluator once, the page in headless Chromium once (opened as a file,
+# the files chosen through its pickers, timed until the row is there), both reports checked
+# against expected.txt. Prints per shape the median seconds of each, the page's throughput as a
+# share of the native one (the aim: at least 0.5), and the share of the page's worker time spent
+# reading the Files from the browser. Exit code 1 when a report is wrong.
+set -euo pipefail
+build=$1 scratch=$2 smoke=$3 runs=$4
+
+all_shapes=(flat-unit flat-one row tower random3d)
+declare -A full_tests=([flat-unit]=30 [flat-one]=100 [row]=30 [tower]=100 [random3d]=40)
+declare -A smoke_tests=([flat-unit]=1 [flat-one]=2 [row]=1 [tower]=2 [random3d]=2)
+[ "$runs" -le 5 ] || runs=5
+
+bash scripts/web.sh >/dev/null
+cmake --build "$build" --target Vzm38Terasovje vzm-generate >/dev/null
+browser_tests=tests/browser
+[ -d "$browser_tests/node_modules" ] || (cd "$browser_tests" && npm ci --no-audit --no-fund >&2)
+
+dirs=()
+for shape in "${all_shapes[@]}"; do
+  if [ "$smoke" = 1 ]; then tests=${smoke_tests[$shape]}; else tests=${full_tests[$shape]}; fi
+  dir=$scratch/web/$shape
+  rm -rf "$dir"
+  "$build/tools/vzm-generate" "$shape" --tests "$tests" "$dir" >/dev/null
+  dirs+=("$dir")
+done
+
+status=0
+node "$browser_tests/checker_bench.js" build-web/terasovje-checker.html "$build/Vzm38Terasovje" \
+  "$runs" "${dirs[@]}" > "$scratch/web/results.jsonl" || status=1
+echo "=== the page in headless Chromium against the native evaluator (median of $runs rounds)"
+python3 - "$scratch/web/results.jsonl" <<'PY'
+import json, sys
+print(f"{'shape':10} {'MB':>8} {'native_s':>9} {'page_s':>8} {'page MB/s':>9} {'ratio':>6}  reading")
+for line in open(sys.argv[1]):
+    r = json.loads(line)
+    mb = r["bytes"] / 1e6
+    ratio = r["native"] / r["page"]
+    print(f"{r['dir']:10} {mb:8.1f} {r['native']:9.3f} {r['page']:8.3f} {mb / r['page']:9.0f} "
+          f"{ratio:6.2f}  {r['reading']:.0%}{'' if r['correct'] else '  WRONG REPORT'}")
+PY
+rm -rf "$scratch/web"
+exit $status
