@@ -2,10 +2,12 @@
 // file: files chosen through its pickers; for a table of cases (valid, every family of failure,
 // a file that cannot be read) the report it lets the contestant download is byte for byte the
 // native evaluator's, and the failure is marked on the same elements as on vzm-view's page;
-// no request leaves the page; the language switch is remembered; cancel stops a run.
+// no request leaves the page; the language switch is remembered; files dropped on the page and
+// another entry chosen; the page served over HTTP fetches nothing but itself.
 //
 // Environment: VZM_PAGE (the page), VZM_EVALUATOR, VZM_VIEW (native binaries).
 const { test } = require("node:test");
+const http = require("node:http");
 const assert = require("node:assert/strict");
 const { execFileSync } = require("node:child_process");
 const fs = require("node:fs");
@@ -234,3 +236,80 @@ test("the language: Slovene first, English chosen and remembered; the report sta
       fs.rmSync(dir, { recursive: true, force: true });
     }
   });
+
+test("files dropped on the page; another entry of a submission chosen", async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "checker-drop-"));
+  const examples = path.join(__dirname, "..", "..", "examples");
+  const browser = await launch(dir);
+  try {
+    const { page, errors } = await openPage(browser);
+    const files = {
+      "input.txt": fs.readFileSync(path.join(examples, "input.txt"), "latin1"),
+      "mine.txt": fs.readFileSync(path.join(examples, "submission.txt"), "latin1"),
+    };
+    // A drop of two files: the one named input is the input, the other a submission.
+    await page.evaluate((contents) => {
+      const transfer = new DataTransfer();
+      for (const [name, text] of Object.entries(contents)) {
+        transfer.items.add(new File([text], name, { type: "text/plain" }));
+      }
+      const area = document.querySelector("#choose");
+      area.dispatchEvent(new DragEvent("dragover", { dataTransfer: transfer, bubbles: true,
+        cancelable: true }));
+      area.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true,
+        cancelable: true }));
+    }, files);
+    await waitDone(page);
+    const row = await rowOf(page, "mine.txt");
+    assert.equal(row.verdict, "OK");
+    assert.deepEqual(await downloaded(page, row.href),
+      native(path.join(examples, "input.txt"), path.join(examples, "submission.txt"), dir));
+
+    // Entry 1 by default, then entry 2 (test case 2, 2 x 2 x 3 cells, one box).
+    await page.click('tr[data-file="mine.txt"] td.file');
+    await page.waitForSelector("#picture #shown");
+    assert.match(await page.$eval("#picture #shown", (p) => p.textContent),
+      /^Prikazano: vnos 1 oddaje, testni primer 1;/);
+    await page.$eval("#entry", (input) => {
+      input.value = "2";
+      input.dispatchEvent(new Event("change"));
+    });
+    await page.waitForFunction(() => /vnos 2 oddaje, testni primer 2 /.test(
+      (document.querySelector("#picture #shown") || {}).textContent || ""));
+    assert.deepEqual(await page.$$eval("#picture svg.slice", (s) => s.map((e) => e.dataset.z)),
+      ["1", "2", "3"]);
+    assert.equal(await page.$eval("#entry-count", (e) => e.textContent), "od 2");
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test("served from a static web host: the page alone is fetched, the rest stays in it", async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "checker-http-"));
+  const examples = path.join(__dirname, "..", "..", "examples");
+  const html = fs.readFileSync(process.env.VZM_PAGE);
+  const server = http.createServer((request, response) => {
+    response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
+    response.end(html);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const url = `http://127.0.0.1:${server.address().port}/terasovje-checker.html`;
+  const browser = await launch(dir);
+  try {
+    const page = await browser.newPage();
+    const requests = [];
+    page.on("request", (r) => requests.push(r.url()));
+    await page.goto(url, { waitUntil: "load" });
+    await choose(page, "#submission-files", [path.join(examples, "failing-submission.txt")]);
+    await choose(page, "#input-file", [path.join(examples, "input.txt")]);
+    await waitDone(page);
+    assert.equal((await rowOf(page, "failing-submission.txt")).verdict, "219");
+    assert.deepEqual(requests.filter((u) => !/^(data|blob):/.test(u)), [url]);
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
