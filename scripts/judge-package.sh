@@ -206,6 +206,7 @@ case $format in
     # problemtools (legacy) and DOMjudge: validator_flags of problem.yaml reach the validator.
     {
       echo "name: Terasovje"
+      echo "uuid: $uuid"
       echo "type: $type"
       if [ $pass_fail = 1 ]; then
         echo "validation: custom"
@@ -246,7 +247,11 @@ case $format in
       echo "type: $type"
       echo "$limits"
     } >"$out/problem.yaml"
-    [ $pass_fail = 1 ] && echo "output_validator_args: [--pass-fail]" >"$out/data/test_group.yaml"
+    # case_sensitive and space_change_sensitive, which the validator ignores, tell BAPCtools
+    # that it need not accept answers with changed white space or case (bt validate).
+    args="space_change_sensitive, case_sensitive"
+    [ $pass_fail = 1 ] && args="--pass-fail, $args"
+    echo "output_validator_args: [$args]" >"$out/data/test_group.yaml"
     flat $output_validator "$out/output_validator"
     flat $input_validator "$out/input_validators/$name"
     flat $output_visualizer "$out/output_visualizer"

@@ -65,7 +65,7 @@ layout() {  # layout FORMAT KIND
     legacy) echo "problem.yaml problem_statement/problem.en.tex output_validators/terasovje=output_validator input_validators/terasovje=input_validator" ;;
     2023-07) [ "$2" = pass-fail ] && flags=' data/testdata.yaml'
       echo "problem.yaml statement/problem.en.tex output_validator/terasovje=output_validator input_validators/terasovje=input_validator$flags" ;;
-    2025-09) [ "$2" = pass-fail ] && flags=' data/test_group.yaml'
+    2025-09) flags=' data/test_group.yaml'
       echo "problem.yaml statement/problem.en.tex output_validator=output_validator input_validators/terasovje=input_validator output_visualizer=output_visualizer$flags" ;;
   esac
 }
@@ -117,8 +117,11 @@ for format in legacy 2023-07 2025-09; do
     done
     grep -qx "type: $kind" "$package/problem.yaml" ||
       { echo "--- $what: problem.yaml does not say type: $kind"; fail=1; }
-    if [ $kind = scoring ] && [ -n "$(package_flags "$format" "$package")" ]; then
-      echo "--- $what: a scoring package passes flags"; fail=1
+    if [ $kind = scoring ] && package_flags "$format" "$package" | grep -q -- --pass-fail; then
+      echo "--- $what: a scoring package passes --pass-fail"; fail=1
+    fi
+    if [ $kind = pass-fail ] && ! package_flags "$format" "$package" | grep -q -- --pass-fail; then
+      echo "--- $what: a pass-fail package does not pass --pass-fail"; fail=1
     fi
 
     # The package's data as the judge tools check it.
