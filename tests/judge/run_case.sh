@@ -29,9 +29,10 @@
 #   stdout, stderr   expected exact standard output / error, the scratch folder written {tmp}
 #                    (default: empty)
 #
-# The validators and the visualizer read standard input (the output validator submission.txt, the input validator
-# input.txt) twice: redirected from the file, then through a pipe; both runs must give the same
-# bytes. The CMS checker, and a validator whose file is missing, read /dev/null. Every run must also keep to what every judge system
+# The validators and the visualizer read standard input (the output validator and the
+# visualizer submission.txt, the input validator input.txt) twice: redirected from the file,
+# then through a pipe; both runs must give the same bytes. The CMS checker, and a validator
+# whose file is missing, read /dev/null. Every run must also keep to what every judge system
 # accepts: standard output, standard error and feedback files of printable ASCII lines only,
 # the feedback folder at most 64 KiB, and (CMS) an outcome in [0, 1] on exit 0.
 #
