@@ -140,10 +140,18 @@ flat() {
     from[$base]=$file
     cp "$root/$file" "$folder/$base"
   done
+  # The version the programs show, as CMake gives it to a build of the checkout.
+  if [ -f "$folder/version.cpp" ]; then
+    sed -i -e "s/^#define VZM_VERSION \"unknown\"$/#define VZM_VERSION \"$version\"/" \
+      -e "s/^#define VZM_COMMIT \"\"$/#define VZM_COMMIT \"$commit\"/" "$folder/version.cpp"
+  fi
   printf '%s\n' "$build_script" >"$folder/build"
   chmod +x "$folder/build"
   echo "$folder: $(echo "$files" | wc -l) sources and build"
 }
+
+version=$(sed -n 's/^project(Vzm38Terasovje VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+commit=$(git -C "$root" rev-parse --short=12 HEAD 2>/dev/null || true)
 
 output_validator=tools/judge/vzm_output_validator.cpp
 input_validator=tools/judge/vzm_input_validator.cpp
