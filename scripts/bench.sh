@@ -22,7 +22,10 @@
 #   --all         the evaluator's shapes and every suite in scripts/bench/
 #   --compare BIN also time another evaluator binary (say, one built from an earlier commit) on
 #                 the same files, its report checked too, in alternating rounds of 2 runs of each,
-#                 so that the machine's drift hits both alike; adds its median and the speed-up
+#                 so that the machine's drift hits both alike; adds its median and the speed-up.
+#                 A Windows build (BIN ending in .exe) runs under wine, its report expected with
+#                 CR LF line ends; its prefix is the folder's wineprefix (as tests/windows makes
+#                 it) unless WINEPREFIX is set. Its times include wine's start (about 0.1 s).
 # Environment: VZM_BENCH_SCRATCH (default scratch/bench), VZM_BENCH_BUILD (default
 # build-release). Exit code 1 when a report differs from the expected one.
 set -euo pipefail
@@ -47,7 +50,7 @@ while [ $# -gt 0 ]; do
       [ -f "scripts/bench/$2.sh" ] || { echo "bench.sh: no suite scripts/bench/$2.sh" >&2; exit 2; }
       suites+=("$2"); shift ;;
     --all) all=1 ;;
-    -h|--help) sed -n '2,27p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,30p' "$0"; exit 0 ;;
     -*) echo "bench.sh: unknown option $1" >&2; exit 2 ;;
     *)
       if [ -z "${full_tests[$1]+set}" ]; then
@@ -93,6 +96,14 @@ gen_bin="$PWD/$build/tools/vzm-generate"
 
 rows=()
 failed=0
+compare_prefix=()
+if [[ "$compare" == *.exe ]]; then
+  export WINEPREFIX="${WINEPREFIX:-$(dirname "$compare")/wineprefix}" WINEDEBUG=-all
+  [ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
+  wineserver -p  # one wine server for every run: each then starts in a tenth of a second
+  trap 'wineserver -k 2>/dev/null || true' EXIT
+  compare_prefix=(wine)
+fi
 if [ $files = 1 ]; then
   mkdir -p "$scratch"
   for shape in "${shapes[@]}"; do
@@ -122,9 +133,15 @@ if [ $files = 1 ]; then
       hyperfine -N --warmup 1 --runs "$runs" --style basic -n this \
         --export-json "$dir/round-1.json" "$(printf '%q ' "${cmd[@]}")"
     else
-      other=("$compare" eval "$dir/input.txt" "$dir/submission.txt" "$dir/report-compare.txt")
+      other=("${compare_prefix[@]}" "$compare" eval "$dir/input.txt" "$dir/submission.txt"
+        "$dir/report-compare.txt")
       "${other[@]}"  # its report, and its warm-up
-      if ! cmp -s "$dir/report-compare.txt" "$dir/expected.txt"; then
+      expected_other=$dir/expected.txt
+      if [ ${#compare_prefix[@]} -gt 0 ]; then  # the Windows report: text, CR LF
+        perl -pe 's/\n/\r\n/' "$dir/expected.txt" >"$dir/expected-crlf.txt"
+        expected_other=$dir/expected-crlf.txt
+      fi
+      if ! cmp -s "$dir/report-compare.txt" "$expected_other"; then
         verdict="$verdict compare:WRONG"
         failed=1
       fi

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Writes the downloads into dist/:
+#
+#   bash scripts/release.sh
+#
+#   dist/terasovje-VERSION-linux-x86_64.tar.gz    every program as a static binary (runs on any
+#                                                 x86-64 Linux, no C++ runtime needed), README,
+#                                                 docs, examples, VERSION
+#   dist/terasovje-VERSION-windows-x86_64.zip     every program as a static .exe, the same files
+#   dist/terasovje-VERSION-checker.html           the browser checker page, when build-web holds
+#                                                 it (scripts/web.sh builds it; not built here)
+#   dist/SHA256SUMS                               sha256sum of each of them
+#
+# VERSION is the project's version (CMakeLists.txt); the VERSION file inside each archive also
+# names the commit. The Linux programs are built in build-static (Release, VZM_STATIC), the
+# Windows ones in build-windows (scripts/windows.sh). Files in the archives carry the commit's
+# time, so the same commit gives the same archives.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh cmake ninja-build g++ libcli11-dev nlohmann-json3-dev zip git
+
+version=$(sed -n 's/^project(Vzm38Terasovje VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[ -n "$version" ] || { echo "release.sh: no version in CMakeLists.txt" >&2; exit 1; }
+commit=$(git rev-parse --short=12 HEAD 2>/dev/null || true)
+stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)
+programs=(Vzm38Terasovje vzm-output-validator vzm-input-validator vzm-cms-checker
+  vzm-output-visualizer vzm-view vzm-batch)
+
+echo "=== Linux programs (static, build-static)"
+cmake -S . -B build-static -G Ninja -DCMAKE_BUILD_TYPE=Release -DVZM_STATIC=ON -DVZM_TESTS=OFF \
+  -DVZM_TOOLS=ON >/dev/null
+cmake --build build-static -j2 --target "${programs[@]}"
+echo "=== Windows programs (build-windows)"
+bash scripts/windows.sh "${programs[@]}"
+
+rm -rf dist
+mkdir -p dist/stage
+# stage NAME SYSTEM BUILD SUFFIX: the folder NAME of one download.
+stage() {
+  local folder=dist/stage/$1 program path
+  mkdir -p "$folder"
+  for program in "${programs[@]}"; do
+    path=$(find "$3" -name "$program$4" -type f -not -path '*/CMakeFiles/*' | head -1)
+    [ -n "$path" ] || { echo "release.sh: $program$4 was not built in $3" >&2; exit 1; }
+    cp "$path" "$folder/"
+  done
+  cp README.md "$folder/"
+  cp -r examples "$folder/"
+  [ -d docs ] && cp -r docs "$folder/"
+  {
+    echo "Terasovje $version${commit:+ (commit $commit)}"
+    echo "$2"
+  } >"$folder/VERSION"
+  find "$folder" -exec touch -h -d "@$stamp" {} +
+}
+
+linux=terasovje-$version-linux-x86_64
+windows=terasovje-$version-windows-x86_64
+stage "$linux" linux-x86_64 build-static ""
+stage "$windows" windows-x86_64 build-windows .exe
+tar -C dist/stage --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$stamp" -czf \
+  "dist/$linux.tar.gz" "$linux"
+(cd dist/stage && find "$windows" | LC_ALL=C sort | TZ=UTC zip -q -X -D "../$windows.zip" -@)
+rm -rf dist/stage
+if [ -f build-web/terasovje-checker.html ]; then
+  cp build-web/terasovje-checker.html "dist/terasovje-$version-checker.html"
+else
+  echo "(no build-web/terasovje-checker.html: the browser page is left out; scripts/web.sh builds it)"
+fi
+(cd dist && shopt -s nullglob && sha256sum -- *.tar.gz *.zip *.html >SHA256SUMS)
+echo "=== dist/"
+ls -l dist

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The downloads as a user gets them, tested end to end:
+#
+#   release_test.sh REPOSITORY WINEPREFIX
+#
+# clones the repository's committed state into a scratch folder, runs scripts/release.sh there,
+# checks dist/SHA256SUMS, unpacks both archives and checks what they hold: every program, the
+# README, the examples and a VERSION file naming the version and the commit. Each Linux program
+# answers --version with that version and commit and is static (ldd: "not a dynamic
+# executable"), and the Linux evaluator evaluates the bundled example; the Windows programs
+# answer --version under wine (in WINEPREFIX, made by tests/windows/prepare.sh) and the
+# Windows evaluator writes the example's report with CR LF line ends.
+set -euo pipefail
+repository=$1
+export WINEPREFIX=$2 WINEDEBUG=-all LC_ALL=C.UTF-8
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+git clone -q "$repository" "$tmp/clone"
+(cd "$tmp/clone" && bash scripts/release.sh >"$tmp/release.log" 2>&1) ||
+  { cat "$tmp/release.log"; exit 1; }
+dist=$tmp/clone/dist
+version=$(sed -n 's/^project(Vzm38Terasovje VERSION \([0-9.]*\).*/\1/p' "$tmp/clone/CMakeLists.txt")
+commit=$(git -C "$tmp/clone" rev-parse --short=12 HEAD)
+linux=terasovje-$version-linux-x86_64
+windows=terasovje-$version-windows-x86_64
+programs=(Vzm38Terasovje vzm-output-validator vzm-input-validator vzm-cms-checker
+  vzm-output-visualizer vzm-view vzm-batch)
+
+fail=0
+fault() { echo "--- $*"; fail=1; }
+
+(cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fault "SHA256SUMS does not match"
+listed=$(cut -c67- "$dist/SHA256SUMS" | sort | paste -sd' ')
+[ "$listed" = "$linux.tar.gz $windows.zip" ] || fault "SHA256SUMS lists: $listed"
+
+mkdir "$tmp/unpacked"
+tar -xzf "$dist/$linux.tar.gz" -C "$tmp/unpacked"
+(cd "$tmp/unpacked" && unzip -q "$dist/$windows.zip")
+expected_version="Terasovje $version (commit $commit)"
+for pair in "$linux:" "$windows:.exe"; do
+  folder=$tmp/unpacked/${pair%%:*} suffix=${pair#*:}
+  for f in README.md examples/input.txt examples/submission.txt examples/failing-submission.txt; do
+    cmp -s "$folder/$f" "$tmp/clone/$f" || fault "${folder##*/}: $f is not the repository's"
+  done
+  [ "$(head -1 "$folder/VERSION")" = "$expected_version" ] ||
+    fault "${folder##*/}/VERSION: $(head -1 "$folder/VERSION")"
+  for program in "${programs[@]}"; do
+    [ -f "$folder/$program$suffix" ] || fault "${folder##*/}: no $program$suffix"
+  done
+done
+
+cd "$tmp/unpacked/$linux"
+for program in "${programs[@]}"; do
+  [ "$program" = Vzm38Terasovje ] && continue  # its command line has no --version
+  out=$("./$program" --version) || fault "$program --version failed"
+  [ "$out" = "$program $version (commit $commit)" ] || fault "$program --version: $out"
+  ldd "./$program" 2>&1 | grep -q 'not a dynamic executable' || fault "$program is not static"
+done
+ldd ./Vzm38Terasovje 2>&1 | grep -q 'not a dynamic executable' || fault "the evaluator is not static"
+./Vzm38Terasovje eval examples/input.txt examples/submission.txt report.txt ||
+  fault "the evaluator failed on the example"
+printf 'OK\n2\n1 5\n2 1\n' | cmp -s - report.txt || fault "the example's report: $(cat report.txt)"
+
+cd "$tmp/unpacked/$windows"
+for program in "${programs[@]}"; do
+  [ "$program" = Vzm38Terasovje ] && continue
+  out=$(wine "./$program.exe" --version) || fault "$program.exe --version failed"
+  [ "$out" = "$program $version (commit $commit)" ] || fault "$program.exe --version: $out"
+done
+wine ./Vzm38Terasovje.exe eval 'examples\input.txt' 'examples\failing-submission.txt' report.txt ||
+  fault "Vzm38Terasovje.exe failed on the example"
+printf 'Napaka [Vzm38Terasovje:219]: kvader s stevilko 3 na [3..3, 1..1, 1..2] je neveljavne oblike 1 * 1 * 2.\r\n-1\r\n' |
+  cmp -s - report.txt || fault "the Windows report of the failing example: $(od -c report.txt | head)"
+exit $fail
