@@ -55,9 +55,11 @@ for program in "${programs[@]}"; do
   [ "$program" = Vzm38Terasovje ] && continue  # its command line has no --version
   out=$("./$program" --version) || fault "$program --version failed"
   [ "$out" = "$program $version (commit $commit)" ] || fault "$program --version: $out"
-  ldd "./$program" 2>&1 | grep -q 'not a dynamic executable' || fault "$program is not static"
 done
-ldd ./Vzm38Terasovje 2>&1 | grep -q 'not a dynamic executable' || fault "the evaluator is not static"
+for program in "${programs[@]}"; do
+  linkage=$(ldd "./$program" 2>&1 || true)  # ldd fails on a static binary, and says so
+  [[ "$linkage" == *"not a dynamic executable"* ]] || fault "$program is not static: $linkage"
+done
 ./Vzm38Terasovje eval examples/input.txt examples/submission.txt report.txt ||
   fault "the evaluator failed on the example"
 printf 'OK\n2\n1 5\n2 1\n' | cmp -s - report.txt || fault "the example's report: $(cat report.txt)"
