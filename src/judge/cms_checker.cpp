@@ -25,7 +25,9 @@ constexpr const char* kUsage =
     "averaged over the input's test cases; 0.0 when the submission fails a check.\n"
     "Standard error: the contestant's message (one line), then ADMIN_MESSAGE lines.\n"
     "Exit 0 after every judging; 1 when input or correct_output fails a check or the evaluator\n"
-    "itself fails (the reason on standard error); 2 on a usage error.\n";
+    "itself fails (the reason on standard error); 2 on a usage error.\n"
+    "\n"
+    "  --version  print the program's version and exit (as its only argument)\n";
 
 constexpr const char* kProgram = "vzm-cms-checker";
 

@@ -29,6 +29,7 @@ constexpr const char* kUsage =
     "the last test case.\n"
     "\n"
     "  --lenient  accept every file the evaluator accepts (skip the canonical form)\n"
+    "  --version  print the program's version and exit (as its only argument)\n"
     "\n"
     "Other arguments are ignored (judge systems add their own).\n"
     "Exit 42: the input file is valid.\n"

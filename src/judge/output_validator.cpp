@@ -32,6 +32,7 @@ constexpr const char* kUsage =
     "\n"
     "  --pass-fail         write no score (a pass-fail problem: exit 42 or 43 is the verdict)\n"
     "  --score-multiplier  write the score to score_multiplier.txt instead of score.txt\n"
+    "  --version           print the program's version and exit (as its only argument)\n"
     "Other arguments are ignored (judge systems add their own, such as case_sensitive).\n";
 
 constexpr const char* kProgram = "vzm-output-validator";
