@@ -68,4 +68,17 @@ function failureMarks(page, root) {
   }));
 }
 
-module.exports = { launch, openPage, choose, waitDone, rowOf, downloaded, failureMarks };
+// Moves the mouse over cell (x, y) of layer z's slice in #picture (1-based, within the drawn
+// window, which starts at the entry's first cell for small entries) and waits for the hover text.
+async function hoverCell(page, x, y, z) {
+  const at = await page.$eval(`#picture svg.slice[data-z="${z}"]`, (svg, cx, cy) => {
+    const r = svg.getBoundingClientRect();
+    const box = svg.viewBox.baseVal;
+    return { x: r.left + (cx - box.x) * r.width / box.width,
+      y: r.top + (cy - box.y) * r.height / box.height };
+  }, x - 0.5, y - 0.5);
+  await page.mouse.move(at.x, at.y);
+  await page.waitForFunction(() => document.querySelector("#hover-info").textContent !== "");
+}
+
+module.exports = { launch, openPage, choose, waitDone, rowOf, downloaded, failureMarks, hoverCell };

@@ -13,7 +13,7 @@ const { execFileSync } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { launch, openPage, choose, waitDone, rowOf, downloaded, failureMarks } =
+const { launch, openPage, choose, waitDone, rowOf, downloaded, failureMarks, hoverCell } =
   require("./checker_common.js");
 
 const CASES = path.join(__dirname, "..", "e2e", "cases");
@@ -164,15 +164,7 @@ test("a folder of submissions, a reference, a file that can no longer be read, h
       // The failing row's picture: hover over the failing box's cell tells its box.
       await page.click('tr[data-file="S/b-219.txt"] td.file');
       await page.waitForSelector("#picture svg.slice");
-      const cell = await page.$eval('#picture svg.slice[data-z="1"]', (svg) => {
-        const r = svg.getBoundingClientRect();
-        const box = svg.viewBox.baseVal;
-        // Cell (3, 1) of layer 1: window-local (2.5, 0.5) in the slice's own units.
-        return { x: r.left + (2.5 - box.x) * r.width / box.width,
-          y: r.top + (0.5 - box.y) * r.height / box.height };
-      });
-      await page.mouse.move(cell.x, cell.y);
-      await page.waitForFunction(() => document.querySelector("#hover-info").textContent !== "");
+      await hoverCell(page, 3, 1, 1);
       assert.equal(await page.$eval("#hover-info", (e) => e.textContent),
         "celica (3, 1, 1): oznaka 3; kvader [3..3, 1..1, 1..2], velikost 1 * 1 * 2");
 

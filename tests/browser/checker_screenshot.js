@@ -5,7 +5,7 @@
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { launch, openPage, choose, waitDone } = require("./checker_common.js");
+const { launch, openPage, choose, waitDone, hoverCell } = require("./checker_common.js");
 
 (async () => {
   const [pageFile, out] = process.argv.slice(2);
@@ -28,14 +28,7 @@ const { launch, openPage, choose, waitDone } = require("./checker_common.js");
     await waitDone(page);
     await page.click('tr[data-file="oddaje/cene.txt"] td.file');
     await page.waitForSelector("#picture svg.boxes");
-    const cell = await page.$eval('#picture svg.slice[data-z="2"]', (svg) => {
-      const r = svg.getBoundingClientRect();
-      const box = svg.viewBox.baseVal;
-      return { x: r.left + (2.5 - box.x) * r.width / box.width,
-        y: r.top + (0.5 - box.y) * r.height / box.height };
-    });
-    await page.mouse.move(cell.x, cell.y);
-    await page.waitForFunction(() => document.querySelector("#hover-info").textContent !== "");
+    await hoverCell(page, 3, 1, 2);
     await page.screenshot({ path: out, fullPage: true });
   } finally {
     await browser.close();
