@@ -146,7 +146,10 @@
 
   function startWorker() {
     if (worker) worker.terminate();
-    worker = new Worker(workerUrl);
+    // "?reads=sync" has the worker read files synchronously, as where the browser cannot
+    // suspend WebAssembly on a read (worker.js).
+    const reads = new URLSearchParams(location.search).get("reads");
+    worker = new Worker(workerUrl, { name: reads === "sync" ? "reads=sync" : "" });
     worker.onmessage = (event) => answer(event.data);
     worker.onerror = (event) => {
       event.preventDefault();

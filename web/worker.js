@@ -1,20 +1,131 @@
-// The checker's Web Worker, after the emscripten module (createCheckerModule). It mounts each
-// File the page hands over read-only with WORKERFS (which reads the slices the evaluator's
-// reader asks for, never the file whole), calls the C++ entry points of checker.cpp and posts
-// their JSON answers back. While a file is read it posts the bytes read every few MB. The page
-// cancels by terminating the worker.
+// The checker's Web Worker, after the emscripten module (createCheckerModule) and its binary
+// (CHECKER_WASM, base64). It mounts each File the page hands over read-only with WORKERFS,
+// calls the C++ entry points of checker.cpp and posts their JSON answers back. While a file is
+// read it posts the bytes read every few MB. The page cancels by terminating the worker.
+//
+// Reading: where the browser has JavaScript promise integration for WebAssembly
+// (WebAssembly.Suspending), the module's reads of a mounted file (its fd_read import) wait on
+// the file's byte stream: the browser reads the file ahead in its own process while the
+// evaluation runs, and the worker copies each chunk into the module's memory from one reused
+// buffer. Elsewhere (or with the worker named "reads=sync") the reads are synchronous, each
+// one slice of the file read with FileReaderSync.
 "use strict";
 
 const PROGRESS_STEP = 4 << 20;
-const ready = createCheckerModule();
+const SUSPENDING = typeof WebAssembly.Suspending === "function" &&
+  typeof WebAssembly.promising === "function" && self.name !== "reads=sync";
+// The entry points that read files: called through WebAssembly.promising when reads may wait.
+const READING_ENTRIES = ["vzm_load_input", "vzm_evaluate", "vzm_reference", "vzm_picture"];
+let M = null;            // the module, once instantiated
 let mounts = 0;
-let reading = null;  // { id, read, posted, total } of the file being evaluated
-let readMs = 0;      // time spent reading Files (from the browser), since the last row
+let reading = null;      // { id, read, posted, total } of the file being evaluated
+let readMs = 0;          // time spent waiting for reads of Files, since the last row
+const streams = new Set();  // the byte streams of mounted files in use
+
+function counted(got) {
+  if (!reading) return;
+  reading.read += got;
+  if (reading.read - reading.posted >= PROGRESS_STEP) {
+    reading.posted = reading.read;
+    postMessage({ type: "progress", id: reading.id, read: reading.read, total: reading.total });
+  }
+}
+
+function isMountedFile(stream) {
+  return stream && stream.stream_ops === M.FS.filesystems.WORKERFS.stream_ops &&
+    stream.node.contents instanceof Blob;
+}
+
+// ---- Reads that wait on the file's byte stream ------------------------------------------
+
+const STREAM_BUFFER = 1 << 20;
+
+// The reader of `stream`'s file from where the stream stands, made anew after a seek.
+function streamOf(stream) {
+  let s = stream.fileStream;
+  if (!s || s.position !== stream.position) {
+    if (s) s.cancel();
+    const reader = stream.node.contents.slice(stream.position).stream().getReader({ mode: "byob" });
+    s = {
+      reader,
+      position: stream.position,
+      pending: new Uint8Array(0),           // read, not yet handed to the module
+      buffer: new ArrayBuffer(STREAM_BUFFER),
+      done: false,
+      cancel() {
+        streams.delete(s);
+        reader.cancel().catch(() => {});
+      },
+    };
+    stream.fileStream = s;
+    streams.add(s);
+  }
+  return s;
+}
+
+// Copies what is pending into the iovecs (as many bytes as there are, at most what they ask);
+// the WASI answer: 0, with the bytes copied at pnum.
+function handOver(stream, s, iov, iovcnt, pnum) {
+  const heap = M.HEAPU8;
+  const view = new DataView(heap.buffer);
+  let total = 0;
+  for (let i = 0; i < iovcnt; i++) {
+    const ptr = view.getUint32(iov + i * 8, true);
+    const len = view.getUint32(iov + i * 8 + 4, true);
+    const got = Math.min(len, s.pending.length);
+    heap.set(s.pending.subarray(0, got), ptr);
+    s.pending = s.pending.subarray(got);
+    total += got;
+    if (got < len) break;
+  }
+  stream.position += total;
+  s.position += total;
+  view.setInt32(pnum, total, true);
+  counted(total);
+  return 0;
+}
+
+async function refill(stream, s, iov, iovcnt, pnum) {
+  const started = performance.now();
+  try {
+    // The buffer goes to the stream and comes back with the chunk in it.
+    const into = new Uint8Array(s.buffer);
+    s.pending = new Uint8Array(0);
+    const { done, value } = await s.reader.read(into);
+    s.done = done;
+    if (value) {
+      s.buffer = value.buffer;
+      s.pending = value;
+    }
+  } catch (e) {
+    // The browser could no longer read the file: an error of the read, as from a disk.
+    s.cancel();
+    stream.fileStream = null;
+    return 29;
+  } finally {
+    readMs += performance.now() - started;
+  }
+  return handOver(stream, s, iov, iovcnt, pnum);
+}
+
+// The module's fd_read: at once from what the stream has given, else a promise, on which the
+// evaluation waits (suspended) until the stream gives its next chunk.
+function streamedFdRead(syncFdRead) {
+  return (fd, iov, iovcnt, pnum) => {
+    const stream = M.FS.getStream(fd);
+    if (!isMountedFile(stream)) return syncFdRead(fd, iov, iovcnt, pnum);
+    const s = streamOf(stream);
+    if (s.pending.length > 0 || s.done) return handOver(stream, s, iov, iovcnt, pnum);
+    return refill(stream, s, iov, iovcnt, pnum);
+  };
+}
+
+// ---- Synchronous reads, one slice of the file at a time ---------------------------------
 
 // Reads of a mounted file come from one slice of READ_AHEAD bytes read ahead at a time: the
 // evaluator's reader asks for 256 KiB at a time, and each read of a File from a worker costs a
 // round trip to the browser, which would dominate the time. Memory: one slice in use; slices
-// used up are left to the garbage collector.
+// used up are left to the garbage collector. Positioned reads (pread) always come this way.
 const READ_AHEAD = 8 << 20;
 let ahead = { node: null, start: 0, bytes: null };
 
@@ -22,7 +133,7 @@ function release() {
   ahead = { node: null, start: 0, bytes: null };
 }
 
-function wrapReads(M) {
+function wrapSliceReads() {
   const ops = M.FS.filesystems.WORKERFS.stream_ops;
   ops.read = function (stream, buffer, offset, length, position) {
     const node = stream.node;
@@ -46,19 +157,34 @@ function wrapReads(M) {
     }
     const got = Math.min(end - position, ahead.bytes.length - (position - ahead.start));
     buffer.set(ahead.bytes.subarray(position - ahead.start, position - ahead.start + got), offset);
-    if (reading) {
-      reading.read += got;
-      if (reading.read - reading.posted >= PROGRESS_STEP) {
-        reading.posted = reading.read;
-        postMessage({ type: "progress", id: reading.id, read: reading.read, total: reading.total });
-      }
-    }
+    counted(got);
     return got;
   };
 }
 
+// ---- The module ----------------------------------------------------------------------------
+
+const ready = createCheckerModule({
+  instantiateWasm(imports, receive) {
+    const wasi = { ...imports.wasi_snapshot_preview1 };
+    if (SUSPENDING) wasi.fd_read = new WebAssembly.Suspending(streamedFdRead(wasi.fd_read));
+    const bytes = Uint8Array.from(atob(CHECKER_WASM), (c) => c.charCodeAt(0));
+    WebAssembly.instantiate(bytes, { ...imports, wasi_snapshot_preview1: wasi })
+      .then((result) => receive(result.instance, result.module));
+    return {};
+  },
+}).then((module) => {
+  M = module;
+  wrapSliceReads();
+  M.entries = {};
+  for (const name of READING_ENTRIES) {
+    M.entries[name] = SUSPENDING ? WebAssembly.promising(M.asm[name]) : M.asm[name];
+  }
+  return M;
+});
+
 // Mounts `file` alone in a folder of its own; returns its path and a function that unmounts it.
-function mount(M, file) {
+function mount(file) {
   const dir = "/f" + ++mounts;
   M.FS.mkdir(dir);
   M.FS.mount(M.FS.filesystems.WORKERFS, { files: [file] }, dir);
@@ -66,6 +192,7 @@ function mount(M, file) {
     path: dir + "/" + file.name,
     done() {
       release();
+      for (const s of streams) s.cancel();
       M.FS.unmount(dir);
       M.FS.rmdir(dir);
     },
@@ -84,45 +211,53 @@ function readable(file) {
   }
 }
 
-function call(M, name, ...args) {
-  const types = args.map((a) => (typeof a === "number" ? "number" : "string"));
-  return JSON.parse(M.ccall(name, "string", types, args));
+// Calls an entry point that reads files, with its strings in the module's memory for the call.
+async function callReading(name, ...args) {
+  const strings = [];
+  const values = args.map((a) => {
+    if (typeof a === "number") return a;
+    const size = M.lengthBytesUTF8(a) + 1;
+    const at = M._malloc(size);
+    M.stringToUTF8(a, at, size);
+    strings.push(at);
+    return at;
+  });
+  try {
+    return JSON.parse(M.UTF8ToString(await M.entries[name](...values)));
+  } finally {
+    strings.forEach((at) => M._free(at));
+  }
 }
 
-function reportBytes(M) {
+function reportBytes() {
   const at = M.ccall("vzm_report_data", "number", [], []);
   const size = M.ccall("vzm_report_size", "number", [], []);
   return M.HEAPU8.slice(at, at + size);
 }
 
 // Runs `work(path)` on the mounted file (or on a path that cannot be opened).
-function withFile(M, file, work) {
+async function withFile(file, work) {
   if (!readable(file)) return work("/unreadable/" + file.name);
-  const m = mount(M, file);
+  const m = mount(file);
   try {
-    return work(m.path);
+    return await work(m.path);
   } finally {
     m.done();
   }
 }
 
-onmessage = async (event) => {
-  const M = await ready;
-  if (!wrapReads.done) {
-    wrapReads(M);
-    wrapReads.done = true;
-  }
-  const msg = event.data;
+async function handle(msg) {
+  await ready;
   try {
     switch (msg.type) {
       case "unexpected":
-        postMessage({ type: "unexpected", report: (M.ccall("vzm_unexpected_report", null, [], []),
-          reportBytes(M)) });
+        M.ccall("vzm_unexpected_report", null, [], []);
+        postMessage({ type: "unexpected", report: reportBytes() });
         break;
       case "input": {
         const started = performance.now();
         readMs = 0;
-        const answer = withFile(M, msg.file, (path) => call(M, "vzm_load_input", path));
+        const answer = await withFile(msg.file, (path) => callReading("vzm_load_input", path));
         const timing = { ms: performance.now() - started, readMs };
         readMs = 0;
         postMessage({ type: "input", answer, timing });
@@ -131,23 +266,30 @@ onmessage = async (event) => {
       case "evaluate": {
         reading = { id: msg.id, read: 0, posted: 0, total: msg.file.size };
         const started = performance.now();
-        const answer = withFile(M, msg.file, (path) =>
-          call(M, msg.reference ? "vzm_reference" : "vzm_evaluate", path, msg.name));
+        const answer = await withFile(msg.file, (path) =>
+          callReading(msg.reference ? "vzm_reference" : "vzm_evaluate", path, msg.name));
         reading = null;
-        const report = reportBytes(M);
-        // Where the time went (for the benchmark): all of it, and reading the File.
-        const timing = { ms: performance.now() - started, readMs };
+        const report = reportBytes();
+        // Where the time went (for the benchmark): all of it, and waiting for reads of the File.
+        const timing = { ms: performance.now() - started, readMs, streamed: SUSPENDING };
         readMs = 0;
         postMessage({ type: "row", id: msg.id, answer, report, timing }, [report.buffer]);
-        postMessage({ type: "scores", answer: call(M, "vzm_scores") });
+        postMessage({ type: "scores", answer: JSON.parse(M.ccall("vzm_scores", "string", [], [])) });
         break;
       }
       case "picture":
-        postMessage({ type: "picture", id: msg.id, answer: withFile(M, msg.file,
-          (path) => call(M, "vzm_picture", path, msg.name, msg.entry, msg.language)) });
+        postMessage({ type: "picture", id: msg.id, answer: await withFile(msg.file,
+          (path) => callReading("vzm_picture", path, msg.name, msg.entry, msg.language)) });
         break;
     }
   } catch (e) {
     postMessage({ type: "failed", id: msg.id, what: msg.type, message: String(e) });
   }
+}
+
+// One message at a time: an evaluation that waits for a read must not let another call into
+// the module meanwhile (they would share its stack).
+let pending = Promise.resolve();
+onmessage = (event) => {
+  pending = pending.then(() => handle(event.data));
 };
