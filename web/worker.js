@@ -4,10 +4,10 @@
 // read it posts the bytes read every few MB. The page cancels by terminating the worker.
 //
 // Reading: where the browser has JavaScript promise integration for WebAssembly
-// (WebAssembly.Suspending), the module's reads of a mounted file (its fd_read import) wait on
-// the file's byte stream: the browser reads the file ahead in its own process while the
-// evaluation runs, and the worker copies each chunk into the module's memory from one reused
-// buffer. Elsewhere (or with the worker named "reads=sync") the reads are synchronous, each
+// (WebAssembly.Suspending), the module's reads of a mounted file (its fd_read import) are
+// served from buffers that a reader worker of its own fills from the file's byte stream, ahead
+// of the evaluation and on another thread; a read that finds none waits, the evaluation
+// suspended. Elsewhere (or with the worker named "reads=sync") the reads are synchronous, each
 // one slice of the file read with FileReaderSync.
 "use strict";
 
@@ -20,7 +20,6 @@ let M = null;            // the module, once instantiated
 let mounts = 0;
 let reading = null;      // { id, read, posted, total } of the file being evaluated
 let readMs = 0;          // time spent waiting for reads of Files, since the last row
-const streams = new Set();  // the byte streams of mounted files in use
 
 function counted(got) {
   if (!reading) return;
@@ -36,87 +35,157 @@ function isMountedFile(stream) {
     stream.node.contents instanceof Blob;
 }
 
-// ---- Reads that wait on the file's byte stream ------------------------------------------
+// ---- Reads that wait for a reader worker --------------------------------------------------
 
-const STREAM_BUFFER = 1 << 20;
+// The reader worker reads files as byte streams into the buffers it is given and hands each
+// one back full (transferred, not copied); it runs on its own thread, so the browser reads a file
+// ahead while the module evaluates. STREAM_BUFFERS buffers per file go back and forth: that is
+// how far it reads ahead, and all the memory it takes.
+const STREAM_BUFFER = 2 << 20;
+const STREAM_BUFFERS = 4;
 
-// The reader of `stream`'s file from where the stream stands, made anew after a seek.
-function streamOf(stream) {
-  let s = stream.fileStream;
-  if (!s || s.position !== stream.position) {
-    if (s) s.cancel();
-    const reader = stream.node.contents.slice(stream.position).stream().getReader({ mode: "byob" });
-    s = {
-      reader,
-      position: stream.position,
-      pending: new Uint8Array(0),           // read, not yet handed to the module
-      buffer: new ArrayBuffer(STREAM_BUFFER),
-      done: false,
-      cancel() {
-        streams.delete(s);
-        reader.cancel().catch(() => {});
-      },
-    };
-    stream.fileStream = s;
-    streams.add(s);
+function readerMain() {
+  const reads = new Map();  // id -> { reader, buffers, running, closed }
+  async function pump(id, r) {
+    if (r.running) return;
+    r.running = true;
+    try {
+      while (!r.closed && r.buffers.length > 0) {
+        const { done, value } = await r.reader.read(new Uint8Array(r.buffers.pop()));
+        if (r.closed) return;
+        if (done) {
+          reads.delete(id);
+          postMessage({ id, done: true });
+          return;
+        }
+        postMessage({ id, buffer: value.buffer, length: value.byteLength }, [value.buffer]);
+      }
+    } catch (e) {
+      reads.delete(id);
+      postMessage({ id, error: String(e) });
+    } finally {
+      r.running = false;
+    }
   }
-  return s;
+  onmessage = (event) => {
+    const m = event.data;
+    const r = reads.get(m.id);
+    if (m.type === "open") {
+      const reader = m.file.slice(m.start).stream().getReader({ mode: "byob" });
+      const read = { reader, buffers: m.buffers, running: false, closed: false };
+      reads.set(m.id, read);
+      pump(m.id, read);
+    } else if (m.type === "buffer" && r) {
+      r.buffers.push(m.buffer);
+      pump(m.id, r);
+    } else if (m.type === "close" && r) {
+      reads.delete(m.id);
+      r.closed = true;
+      r.reader.cancel().catch(() => {});
+    }
+  };
 }
 
-// Copies what is pending into the iovecs (as many bytes as there are, at most what they ask);
-// the WASI answer: 0, with the bytes copied at pnum.
-function handOver(stream, s, iov, iovcnt, pnum) {
+let readerWorker = null;
+let feedIds = 0;
+const feeds = new Map();  // id -> the feed of a mounted file's stream
+
+function startReader() {
+  const source = "\"use strict\";(" + readerMain.toString() + ")();";
+  const w = new Worker(URL.createObjectURL(new Blob([source], { type: "text/javascript" })));
+  w.onmessage = (event) => {
+    const m = event.data;
+    const f = feeds.get(m.id);
+    if (!f) return;
+    if (m.done) f.done = true;
+    else if (m.error) f.error = true;
+    else f.chunks.push({ bytes: new Uint8Array(m.buffer, 0, m.length), at: 0 });
+    if (f.wake) {
+      const wake = f.wake;
+      f.wake = null;
+      wake();
+    }
+  };
+  return w;
+}
+
+// The feed of `stream`'s file from where the stream stands, opened anew after a seek.
+function feedOf(stream) {
+  let f = stream.feed;
+  if (!f || f.position !== stream.position) {
+    if (f) f.close();
+    if (!readerWorker) readerWorker = startReader();
+    const id = ++feedIds;
+    const buffers = Array.from({ length: STREAM_BUFFERS }, () => new ArrayBuffer(STREAM_BUFFER));
+    readerWorker.postMessage({ type: "open", id, file: stream.node.contents,
+      start: stream.position, buffers }, buffers);
+    f = {
+      id,
+      position: stream.position,
+      chunks: [],  // read, not yet handed to the module, in order
+      done: false,
+      error: false,
+      wake: null,
+      close() {
+        feeds.delete(id);
+        readerWorker.postMessage({ type: "close", id });
+      },
+    };
+    feeds.set(id, f);
+    stream.feed = f;
+  }
+  return f;
+}
+
+// Copies what the feed holds into the iovecs (as many bytes as there are, at most what they
+// ask), giving each emptied buffer back to the reader; the WASI answer: 0 with the bytes copied
+// at pnum, or 29 (an error of the read, as from a disk) when the browser could no longer read
+// the file.
+function handOver(stream, f, iov, iovcnt, pnum) {
+  if (f.error && f.chunks.length === 0) return 29;
   const heap = M.HEAPU8;
   const view = new DataView(heap.buffer);
   let total = 0;
-  for (let i = 0; i < iovcnt; i++) {
-    const ptr = view.getUint32(iov + i * 8, true);
-    const len = view.getUint32(iov + i * 8 + 4, true);
-    const got = Math.min(len, s.pending.length);
-    heap.set(s.pending.subarray(0, got), ptr);
-    s.pending = s.pending.subarray(got);
-    total += got;
-    if (got < len) break;
+  for (let i = 0; i < iovcnt && f.chunks.length > 0; i++) {
+    let ptr = view.getUint32(iov + i * 8, true);
+    let len = view.getUint32(iov + i * 8 + 4, true);
+    while (len > 0 && f.chunks.length > 0) {
+      const chunk = f.chunks[0];
+      const got = Math.min(len, chunk.bytes.length - chunk.at);
+      heap.set(chunk.bytes.subarray(chunk.at, chunk.at + got), ptr);
+      chunk.at += got;
+      ptr += got;
+      len -= got;
+      total += got;
+      if (chunk.at === chunk.bytes.length) {
+        f.chunks.shift();
+        readerWorker.postMessage({ type: "buffer", id: f.id, buffer: chunk.bytes.buffer },
+          [chunk.bytes.buffer]);
+      }
+    }
   }
   stream.position += total;
-  s.position += total;
+  f.position += total;
   view.setInt32(pnum, total, true);
   counted(total);
   return 0;
 }
 
-async function refill(stream, s, iov, iovcnt, pnum) {
-  const started = performance.now();
-  try {
-    // The buffer goes to the stream and comes back with the chunk in it.
-    const into = new Uint8Array(s.buffer);
-    s.pending = new Uint8Array(0);
-    const { done, value } = await s.reader.read(into);
-    s.done = done;
-    if (value) {
-      s.buffer = value.buffer;
-      s.pending = value;
-    }
-  } catch (e) {
-    // The browser could no longer read the file: an error of the read, as from a disk.
-    s.cancel();
-    stream.fileStream = null;
-    return 29;
-  } finally {
-    readMs += performance.now() - started;
-  }
-  return handOver(stream, s, iov, iovcnt, pnum);
-}
-
-// The module's fd_read: at once from what the stream has given, else a promise, on which the
-// evaluation waits (suspended) until the stream gives its next chunk.
+// The module's fd_read: at once from what the reader has handed over, else a promise, on which
+// the evaluation waits (suspended) until the reader's next buffer comes.
 function streamedFdRead(syncFdRead) {
   return (fd, iov, iovcnt, pnum) => {
     const stream = M.FS.getStream(fd);
     if (!isMountedFile(stream)) return syncFdRead(fd, iov, iovcnt, pnum);
-    const s = streamOf(stream);
-    if (s.pending.length > 0 || s.done) return handOver(stream, s, iov, iovcnt, pnum);
-    return refill(stream, s, iov, iovcnt, pnum);
+    const f = feedOf(stream);
+    if (f.chunks.length > 0 || f.done || f.error) return handOver(stream, f, iov, iovcnt, pnum);
+    const started = performance.now();
+    return new Promise((resolve) => {
+      f.wake = resolve;
+    }).then(() => {
+      readMs += performance.now() - started;
+      return handOver(stream, f, iov, iovcnt, pnum);
+    });
   };
 }
 
@@ -192,7 +261,7 @@ function mount(file) {
     path: dir + "/" + file.name,
     done() {
       release();
-      for (const s of streams) s.cancel();
+      for (const f of feeds.values()) f.close();
       M.FS.unmount(dir);
       M.FS.rmdir(dir);
     },

@@ -1,6 +1,6 @@
 // The browser checker on large files: a run is cancelled while a large submission is read, and
 // a generated submission of several hundred MB is evaluated with its progress shown while the
-// browser's memory grows by far less than the file (the files are read in slices).
+// browser's memory grows by far less than the file (the files are read in buffers or slices).
 //
 // Environment: VZM_PAGE, VZM_EVALUATOR, VZM_GENERATE (vzm-generate); VZM_BIG_ENTRIES, the
 // entries of the large submission (default 100: 689 MB).
@@ -86,60 +86,67 @@ test("cancel stops the run; the page goes on with the next files chosen", async 
   }
 });
 
-test("a submission of several hundred MB: progress shown, memory far below its size",
-  async () => {
-    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "checker-big-"));
-    const entries = Number(process.env.VZM_BIG_ENTRIES || 100);
-    const { input, submission, bytes } = bigFiles(dir, entries);
-    const report = path.join(dir, "native.report.txt");
-    execFileSync(process.env.VZM_EVALUATOR, ["eval", input, submission, report]);
-    const browser = await launch(dir);
-    try {
-      const { page, errors } = await openPage(browser);
-      // The input alone first: what stays of it is the task's, not the submission's.
-      await choose(page, "#input-file", [input]);
-      await page.waitForFunction(() => document.querySelector("#status").textContent !== "");
-      await new Promise((r) => setTimeout(r, 500));
-      const pid = browser.process().pid;
-      const before = treeRss(pid);
-      const peak = { ...before };
-      const sample = () => {
-        const now = treeRss(pid);
-        peak.rss = Math.max(peak.rss, now.rss);
-        peak.anon = Math.max(peak.anon, now.anon);
-        if (process.env.VZM_MEM_DEBUG) console.log(JSON.stringify(now.each));
-      };
-      const seen = new Set();
-      const sampler = setInterval(sample, 100);
-      const started = Date.now();
-      await choose(page, "#submission-files", [submission]);
-      while (await page.$eval("table#results", (t) => t.dataset.state) !== "done") {
-        const p = await page.$eval("#progress", (e) => (e.hidden ? 0 : e.value));
-        if (p > 0) seen.add(p);
-        await new Promise((r) => setTimeout(r, 100));
-        assert.ok(Date.now() - started < 300000, "the run takes longer than 5 minutes");
+// Read through the reader worker, the page holds a few buffers of the file at a time: the
+// browser's memory grows by far less than an eighth of the file (measured: about 50 MB on
+// 689 MB). Read synchronously (where the browser cannot suspend WebAssembly), each slice read
+// is left to the garbage collector, which frees them in waves: the growth is that garbage
+// (measured: a third to a half of the file), never a copy of the whole file.
+for (const [reads, share] of [["streamed", 1 / 8], ["sync", 3 / 4]]) {
+  test("a submission of several hundred MB: progress shown, memory far below its size " +
+    `(${reads} reads)`,
+    async () => {
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), "checker-big-"));
+      const entries = Number(process.env.VZM_BIG_ENTRIES || 100);
+      const { input, submission, bytes } = bigFiles(dir, entries);
+      const report = path.join(dir, "native.report.txt");
+      execFileSync(process.env.VZM_EVALUATOR, ["eval", input, submission, report]);
+      const browser = await launch(dir);
+      try {
+        const { page, errors } = await openPage(browser, reads === "sync" ? "?reads=sync" : "");
+        // The input alone first: what stays of it is the task's, not the submission's.
+        await choose(page, "#input-file", [input]);
+        await page.waitForFunction(() => document.querySelector("#status").textContent !== "");
+        await new Promise((r) => setTimeout(r, 500));
+        const pid = browser.process().pid;
+        const before = treeRss(pid);
+        const peak = { ...before };
+        const sample = () => {
+          const now = treeRss(pid);
+          peak.rss = Math.max(peak.rss, now.rss);
+          peak.anon = Math.max(peak.anon, now.anon);
+          if (process.env.VZM_MEM_DEBUG) console.log(JSON.stringify(now.each));
+        };
+        const seen = new Set();
+        const sampler = setInterval(sample, 100);
+        const started = Date.now();
+        await choose(page, "#submission-files", [submission]);
+        while (await page.$eval("table#results", (t) => t.dataset.state) !== "done") {
+          const p = await page.$eval("#progress", (e) => (e.hidden ? 0 : e.value));
+          if (p > 0) seen.add(p);
+          await new Promise((r) => setTimeout(r, 100));
+          assert.ok(Date.now() - started < 300000, "the run takes longer than 5 minutes");
+        }
+        const seconds = (Date.now() - started) / 1000;
+        clearInterval(sampler);
+        sample();
+        const row = await rowOf(page, "big.txt");
+        assert.equal(row.verdict, "OK");
+        assert.deepEqual(await downloaded(page, row.href), fs.readFileSync(report));
+        const mib = (kb) => (kb / 1024).toFixed(0);
+        console.log(`${reads} reads: submission ${(bytes / 1e6).toFixed(0)} MB in ` +
+          `${seconds.toFixed(1)} s ` +
+          `(${(bytes / 1e6 / seconds).toFixed(0)} MB/s); browser processes: resident ` +
+          `${mib(before.rss)} MiB before, peak ${mib(peak.rss)} MiB ` +
+          `(+${mib(peak.rss - before.rss)});` +
+          ` anonymous ${mib(before.anon)} MiB before, peak ${mib(peak.anon)} MiB ` +
+          `(+${mib(peak.anon - before.anon)}); progress seen ${seen.size} times`);
+        assert.ok(seen.size >= 2, "progress was shown");
+        const grown = (peak.anon - before.anon) * 1024;
+        assert.ok(grown < bytes * share, `memory grew by ${grown} bytes for a ${bytes}-byte file`);
+        assert.deepEqual(errors, []);
+      } finally {
+        await browser.close();
+        fs.rmSync(dir, { recursive: true, force: true });
       }
-      const seconds = (Date.now() - started) / 1000;
-      clearInterval(sampler);
-      sample();
-      const row = await rowOf(page, "big.txt");
-      assert.equal(row.verdict, "OK");
-      assert.deepEqual(await downloaded(page, row.href), fs.readFileSync(report));
-      const mib = (kb) => (kb / 1024).toFixed(0);
-      console.log(`submission ${(bytes / 1e6).toFixed(0)} MB in ${seconds.toFixed(1)} s ` +
-        `(${(bytes / 1e6 / seconds).toFixed(0)} MB/s); browser processes: resident ` +
-        `${mib(before.rss)} MiB before, peak ${mib(peak.rss)} MiB (+${mib(peak.rss - before.rss)});` +
-        ` anonymous ${mib(before.anon)} MiB before, peak ${mib(peak.anon)} MiB ` +
-        `(+${mib(peak.anon - before.anon)}); progress seen ${seen.size} times`);
-      assert.ok(seen.size >= 2, "progress was shown");
-      const grown = (peak.anon - before.anon) * 1024;
-      // The slices read and used up wait for the garbage collector, which frees them in waves:
-      // what grows is that garbage (measured: a third to a half of the file), never a copy of
-      // the whole file.
-      assert.ok(grown < bytes * 0.75, `memory grew by ${grown} bytes for a ${bytes}-byte file`);
-      assert.deepEqual(errors, []);
-    } finally {
-      await browser.close();
-      fs.rmSync(dir, { recursive: true, force: true });
-    }
-  });
+    });
+}

@@ -14,9 +14,9 @@ function launch(dir) {
   });
 }
 
-// Opens the page; `requests` collects the URL of every request it makes (page and worker),
-// `errors` every uncaught error of its script.
-async function openPage(browser) {
+// Opens the page (with `query`, such as "?reads=sync"); `requests` collects the URL of every
+// request it makes (page and worker), `errors` every uncaught error of its script.
+async function openPage(browser, query = "") {
   const page = await browser.newPage();
   await page.setViewport({ width: 1300, height: 1000 });
   const requests = [];
@@ -28,7 +28,7 @@ async function openPage(browser) {
   });
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
-  await page.goto("file://" + process.env.VZM_PAGE, { waitUntil: "load" });
+  await page.goto("file://" + process.env.VZM_PAGE + query, { waitUntil: "load" });
   return { page, requests, errors };
 }
 

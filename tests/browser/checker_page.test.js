@@ -51,57 +51,67 @@ function verdictOf(report) {
   return code ? code[1] : "unexpected";
 }
 
-test("every family of failure: the downloaded report is the evaluator's, the marks vzm-view's",
-  async () => {
-    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "checker-families-"));
-    const browser = await launch(dir);
-    try {
-      const { page, requests, errors } = await openPage(browser);
-      for (const name of FAMILIES) {
-        const caseDir = path.join(dir, name);
-        fs.mkdirSync(caseDir);
-        const input = path.join(caseDir, "input.txt");
-        const submission = path.join(caseDir, name + ".txt");
-        fs.copyFileSync(path.join(CASES, name, "input.txt"), input);
-        fs.copyFileSync(path.join(CASES, name, "submission.txt"), submission);
-        const expected = native(input, submission, caseDir);
+// Both ways the worker reads files: waiting on a reader worker (where the browser can suspend
+// WebAssembly, as Chromium can), and synchronously, as elsewhere.
+for (const reads of ["streamed", "sync"]) {
+  test(`every family of failure: the downloaded report is the evaluator's, the marks vzm-view's` +
+    ` (${reads} reads)`,
+    async () => {
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), "checker-families-"));
+      const browser = await launch(dir);
+      try {
+        const query = reads === "sync" ? "?reads=sync" : "";
+        const { page, requests, errors } = await openPage(browser, query);
+        for (const name of FAMILIES) {
+          const caseDir = path.join(dir, name);
+          fs.mkdirSync(caseDir);
+          const input = path.join(caseDir, "input.txt");
+          const submission = path.join(caseDir, name + ".txt");
+          fs.copyFileSync(path.join(CASES, name, "input.txt"), input);
+          fs.copyFileSync(path.join(CASES, name, "submission.txt"), submission);
+          const expected = native(input, submission, caseDir);
 
-        await choose(page, "#submission-files", [submission]);
-        await choose(page, "#input-file", [input]);
-        await waitDone(page);
-        const row = await rowOf(page, name + ".txt");
-        assert.equal(row.verdict, verdictOf(expected), name);
-        assert.deepEqual(await downloaded(page, row.href), expected, name);
+          await choose(page, "#submission-files", [submission]);
+          await choose(page, "#input-file", [input]);
+          await waitDone(page);
+          const row = await rowOf(page, name + ".txt");
+          assert.equal(row.verdict, verdictOf(expected), name);
+          assert.deepEqual(await downloaded(page, row.href), expected, name);
+          assert.equal((await page.evaluate(() => window.checkerTiming())).rows[0].streamed,
+            reads === "streamed", name);
 
-        // The picture: the same failure marks as vzm-view's page of the same files.
-        await page.click(`tr[data-file="${name}.txt"] td.file`);
-        await page.waitForFunction((n) => document.querySelector("#detail-title").textContent === n
-          && document.querySelector("#picture #report"), {}, name + ".txt");
-        const viewPage = path.join(caseDir, "view.html");
-        execFileSync(process.env.VZM_VIEW, [input, submission, "-o", viewPage]);
-        const inPicture = await failureMarks(page, "#picture");
-        const view = await browser.newPage();
-        await view.goto("file://" + viewPage);
-        const inView = await failureMarks(view, "body");
-        await view.close();
-        assert.deepEqual(inPicture, inView, name);
-        assert.equal(inPicture.length > 0, /_fails_(184|185|215|219|178|180|58|64)(_|$)/.test(name),
-          name);
-        // The report as vzm-view shows it.
-        assert.equal(await page.$eval("#picture #report", (e) => e.textContent),
-          fs.readFileSync(viewPage, "utf8").match(/<pre id="report">([^<]*)<\/pre>/)[1]
-            .replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&quot;/g, "\"")
-            .replace(/&#39;/g, "'").replace(/&amp;/g, "&"), name);
+          // The picture: the same failure marks as vzm-view's page of the same files.
+          await page.click(`tr[data-file="${name}.txt"] td.file`);
+          await page.waitForFunction((n) =>
+            document.querySelector("#detail-title").textContent === n
+            && document.querySelector("#picture #report"), {}, name + ".txt");
+          const viewPage = path.join(caseDir, "view.html");
+          execFileSync(process.env.VZM_VIEW, [input, submission, "-o", viewPage]);
+          const inPicture = await failureMarks(page, "#picture");
+          const view = await browser.newPage();
+          await view.goto("file://" + viewPage);
+          const inView = await failureMarks(view, "body");
+          await view.close();
+          assert.deepEqual(inPicture, inView, name);
+          assert.equal(inPicture.length > 0,
+            /_fails_(184|185|215|219|178|180|58|64)(_|$)/.test(name),
+            name);
+          // The report as vzm-view shows it.
+          assert.equal(await page.$eval("#picture #report", (e) => e.textContent),
+            fs.readFileSync(viewPage, "utf8").match(/<pre id="report">([^<]*)<\/pre>/)[1]
+              .replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&quot;/g, "\"")
+              .replace(/&#39;/g, "'").replace(/&amp;/g, "&"), name);
+        }
+        const outside = requests.filter((u) => !/^(file|data|blob):/.test(u));
+        assert.deepEqual(outside, []);
+        assert.ok(requests.some((u) => u.startsWith("file:")));
+        assert.deepEqual(errors, []);
+      } finally {
+        await browser.close();
+        fs.rmSync(dir, { recursive: true, force: true });
       }
-      const outside = requests.filter((u) => !/^(file|data|blob):/.test(u));
-      assert.deepEqual(outside, []);
-      assert.ok(requests.some((u) => u.startsWith("file:")));
-      assert.deepEqual(errors, []);
-    } finally {
-      await browser.close();
-      fs.rmSync(dir, { recursive: true, force: true });
-    }
-  });
+    });
+}
 
 test("a folder of submissions, a reference, a file that can no longer be read, hover, saving",
   async () => {
