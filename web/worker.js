@@ -51,14 +51,26 @@ function readerMain() {
     r.running = true;
     try {
       while (!r.closed && r.buffers.length > 0) {
-        const { done, value } = await r.reader.read(new Uint8Array(r.buffers.pop()));
-        if (r.closed) return;
+        // Each buffer is handed over full (or with the file's last bytes): the stream gives
+        // what has come so far, often much less.
+        let buffer = r.buffers.pop();
+        let filled = 0;
+        let done = false;
+        while (!done && filled < buffer.byteLength) {
+          const got = await r.reader.read(new Uint8Array(buffer, filled));
+          if (r.closed) return;
+          done = got.done;
+          if (got.value) {
+            buffer = got.value.buffer;
+            filled += got.value.byteLength;
+          }
+        }
+        if (filled > 0) postMessage({ id, buffer, length: filled }, [buffer]);
         if (done) {
           reads.delete(id);
           postMessage({ id, done: true });
           return;
         }
-        postMessage({ id, buffer: value.buffer, length: value.byteLength }, [value.buffer]);
       }
     } catch (e) {
       reads.delete(id);
@@ -245,6 +257,8 @@ const ready = createCheckerModule({
 }).then((module) => {
   M = module;
   wrapSliceReads();
+  // The reader worker starts with the module, so that it is ready before the first file.
+  if (SUSPENDING) readerWorker = startReader();
   M.entries = {};
   for (const name of READING_ENTRIES) {
     M.entries[name] = SUSPENDING ? WebAssembly.promising(M.asm[name]) : M.asm[name];

@@ -6,11 +6,13 @@
 #
 # Builds the page (scripts/web.sh) and the native evaluator, generates each shape with
 # vzm-generate (T as in scripts/bench.sh; 1 or 2 with --smoke), then alternates, RUNS rounds
-# (at most 5): the native evaluator once, the page in headless Chromium once (opened as a file,
-# the files chosen through its pickers, timed until the row is there), both reports checked
-# against expected.txt. Prints per shape the median seconds of each, the page's throughput as a
-# share of the native one (the aim: at least 0.5), and the share of the page's worker time spent
-# reading the Files from the browser. Exit code 1 when a report is wrong.
+# (at most 5): the native evaluator once, then the page in headless Chromium (opened as a file,
+# the files chosen through its pickers, timed until the row is there) once as it reads files in
+# Chromium and once with ?reads=sync (its synchronous reads, as in a browser that cannot suspend
+# WebAssembly), every report checked against expected.txt. Prints per shape the median seconds
+# of each, the page's throughput as a share of the native one (`ratio`; the aim: at least 0.5),
+# and the share of the page's worker time spent waiting for reads of the Files. Exit code 1 when
+# a report is wrong.
 set -euo pipefail
 build=$1 scratch=$2 smoke=$3 runs=$4
 
@@ -39,13 +41,15 @@ node "$browser_tests/checker_bench.js" build-web/terasovje-checker.html "$build/
 echo "=== the page in headless Chromium against the native evaluator (median of $runs rounds)"
 python3 - "$scratch/web/results.jsonl" <<'PY'
 import json, sys
-print(f"{'shape':10} {'MB':>8} {'native_s':>9} {'page_s':>8} {'page MB/s':>9} {'ratio':>6}  reading")
+print(f"{'shape':10} {'MB':>7} {'native_s':>8} {'page_s':>7} {'MB/s':>5} {'ratio':>5} {'waiting':>7}"
+      f"  {'sync_s':>6} {'ratio':>5} {'waiting':>7}")
 for line in open(sys.argv[1]):
     r = json.loads(line)
     mb = r["bytes"] / 1e6
     ratio = r["native"] / r["page"]
-    print(f"{r['dir']:10} {mb:8.1f} {r['native']:9.3f} {r['page']:8.3f} {mb / r['page']:9.0f} "
-          f"{ratio:6.2f}  {r['reading']:.0%}{'' if r['correct'] else '  WRONG REPORT'}")
+    print(f"{r['dir']:10} {mb:7.1f} {r['native']:8.3f} {r['page']:7.3f} {mb / r['page']:5.0f} "
+          f"{ratio:5.2f} {r['reading']:7.0%}  {r['sync']:6.3f} {r['native'] / r['sync']:5.2f} "
+          f"{r['syncReading']:7.0%}{'' if r['correct'] else '  WRONG REPORT'}")
 PY
 rm -rf "$scratch/web"
 exit $status
