@@ -126,7 +126,6 @@ function feedOf(stream) {
   let f = stream.feed;
   if (!f || f.position !== stream.position) {
     if (f) f.close();
-    if (!readerWorker) readerWorker = startReader();
     const id = ++feedIds;
     const buffers = Array.from({ length: STREAM_BUFFERS }, () => new ArrayBuffer(STREAM_BUFFER));
     readerWorker.postMessage({ type: "open", id, file: stream.node.contents,
@@ -188,7 +187,7 @@ function handOver(stream, f, iov, iovcnt, pnum) {
 function streamedFdRead(syncFdRead) {
   return (fd, iov, iovcnt, pnum) => {
     const stream = M.FS.getStream(fd);
-    if (!isMountedFile(stream)) return syncFdRead(fd, iov, iovcnt, pnum);
+    if (!readerWorker || !isMountedFile(stream)) return syncFdRead(fd, iov, iovcnt, pnum);
     const f = feedOf(stream);
     if (f.chunks.length > 0 || f.done || f.error) return handOver(stream, f, iov, iovcnt, pnum);
     const started = performance.now();
@@ -257,8 +256,15 @@ const ready = createCheckerModule({
 }).then((module) => {
   M = module;
   wrapSliceReads();
-  // The reader worker starts with the module, so that it is ready before the first file.
-  if (SUSPENDING) readerWorker = startReader();
+  // The reader worker starts with the module, so that it is ready before the first file. Where
+  // a worker may not start one, reads stay synchronous.
+  if (SUSPENDING) {
+    try {
+      readerWorker = startReader();
+    } catch (e) {
+      readerWorker = null;
+    }
+  }
   M.entries = {};
   for (const name of READING_ENTRIES) {
     M.entries[name] = SUSPENDING ? WebAssembly.promising(M.asm[name]) : M.asm[name];
@@ -354,7 +360,7 @@ async function handle(msg) {
         reading = null;
         const report = reportBytes();
         // Where the time went (for the benchmark): all of it, and waiting for reads of the File.
-        const timing = { ms: performance.now() - started, readMs, streamed: SUSPENDING };
+        const timing = { ms: performance.now() - started, readMs, streamed: readerWorker !== null };
         readMs = 0;
         postMessage({ type: "row", id: msg.id, answer, report, timing }, [report.buffer]);
         postMessage({ type: "scores", answer: JSON.parse(M.ccall("vzm_scores", "string", [], [])) });
