@@ -4,14 +4,17 @@
 // text), returned as a string that stays valid until the next call.
 //
 //   vzm_load_input(path)            reads and checks the task's input file (LoadTask); forgets
-//                                   every submission of an earlier input
+//                                   the reference of an earlier input
 //   vzm_evaluate(path, name)        evaluates one submission into a row, as vzm-batch does
 //                                   (EvaluateRow: contestant number, verdict, fewest boxes); the
 //                                   exact report bytes stay at vzm_report_data/vzm_report_size
 //   vzm_reference(path, name)       evaluates the file marked as reference
-//   vzm_scores()                    the default scores of every row, as vzm-batch computes them:
-//                                   against the reference file where it is valid and answers a
-//                                   test case, else the fewest boxes of any valid row
+//   vzm_scores(rows)                the default scores of the rows the page holds (JSON: each
+//                                   row's index, file, kind and boxes, as vzm_evaluate answered
+//                                   them), as vzm-batch computes them: against the reference file
+//                                   where it is valid and answers a test case, else the fewest
+//                                   boxes of any valid row. The rows come from the page, which
+//                                   keeps them across workers.
 //   vzm_picture(path, name, entry, lang)
 //                                   the view's drawing of one entry (0: the view's default
 //                                   choice) in "sl" or "en": the page body that vzm-view
@@ -39,7 +42,6 @@ using Json = nlohmann::json;
 struct Checker {
   std::vector<TestCase> testCases;
   bool inputValid = false;
-  std::vector<Row> rows;  // in the order evaluated: a row's index is its place here
   std::optional<Row> reference;
   std::string report;  // the last evaluation's report bytes
   std::string answer;  // the last JSON answer
@@ -75,6 +77,29 @@ const char* KindName(RowKind kind) {
   return "unexpected";
 }
 
+RowKind KindOf(const std::string& name) {
+  for (const RowKind kind :
+       {RowKind::kOk, RowKind::kFailed, RowKind::kUnexpected, RowKind::kUnreadable}) {
+    if (name == KindName(kind)) return kind;
+  }
+  return RowKind::kUnexpected;
+}
+
+// A row as RowJson gave it (with its index), back as a Row; the index is kept in `report`.
+Row RowOf(const Json& json) {
+  Row row;
+  row.file = json.value("file", "");
+  row.kind = KindOf(json.value("kind", ""));
+  if (json.contains("boxes") && json["boxes"].is_array()) {
+    for (const Json& count : json["boxes"]) {
+      row.boxes.push_back(count.is_number_integer() ? std::optional(count.get<int64_t>())
+                                                    : std::nullopt);
+    }
+  }
+  row.report = std::to_string(json.value("index", int64_t{0}));
+  return row;
+}
+
 Json RowJson(const Row& row) {
   return {{"file", row.file},       {"contestant", row.contestant}, {"kind", KindName(row.kind)},
           {"verdict", row.verdict}, {"failure", row.failure},       {"boxes", Boxes(row.boxes)}};
@@ -102,7 +127,6 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* vzm_load_input(const char* path) {
   Checker& checker = State();
-  checker.rows.clear();
   checker.reference.reset();
   checker.testCases.clear();
   Evaluation evaluation;
@@ -116,11 +140,7 @@ EMSCRIPTEN_KEEPALIVE const char* vzm_load_input(const char* path) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vzm_evaluate(const char* path, const char* name) {
-  Checker& checker = State();
-  checker.rows.push_back(EvaluateFile(path, name));
-  Json answer = RowJson(checker.rows.back());
-  answer["index"] = checker.rows.size() - 1;
-  return Answer(answer);
+  return Answer(RowJson(EvaluateFile(path, name)));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vzm_reference(const char* path, const char* name) {
@@ -144,20 +164,23 @@ EMSCRIPTEN_KEEPALIVE size_t vzm_report_size() {
   return State().report.size();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* vzm_scores() {
-  Checker& checker = State();
+EMSCRIPTEN_KEEPALIVE const char* vzm_scores(const char* rowsJson) {
+  const Checker& checker = State();
   const size_t testCount = checker.testCases.size();
-  const auto batchBest = BatchReference(checker.rows, testCount);
+  std::vector<Row> ranked;
+  const Json given = Json::parse(rowsJson, nullptr, false);
+  if (given.is_array()) {
+    for (const Json& row : given) ranked.push_back(RowOf(row));
+  }
+  const auto batchBest = BatchReference(ranked, testCount);
   const bool useReference =
       checker.reference.has_value() && checker.reference->kind == RowKind::kOk;
   const auto reference = useReference ? Completed(checker.reference->boxes, batchBest) : batchBest;
-  // ScoreAndRank sorts the rows it scores: a copy, each carrying its index in `report`.
-  std::vector<Row> ranked = checker.rows;
-  for (size_t i = 0; i < ranked.size(); ++i) ranked[i].report = std::to_string(i);
+  // ScoreAndRank sorts the rows it scores: each carries its index in `report`.
   ScoreAndRank(ranked, reference);
   Json rows = Json::array();
   for (const Row& row : ranked) {
-    rows.push_back({{"index", std::stoul(row.report)},
+    rows.push_back({{"index", std::stoll(row.report)},
                     {"scores", row.scores},
                     {"total", row.total},
                     {"mean", testCount == 0 ? 0.0 : row.total / static_cast<double>(testCount)},

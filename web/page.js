@@ -162,7 +162,20 @@
   function send() {
     if (waiting || queue.length === 0) return;
     waiting = queue.shift();
+    // An evaluation is scored with the rows done so far: the page holds them, whatever worker
+    // found them.
+    if (waiting.type === "evaluate" || waiting.type === "scores") waiting.rows = finishedRows();
     worker.postMessage(waiting);
+  }
+
+  function finishedRows() {
+    const rows = [];
+    state.rows.forEach((row, index) => {
+      if (["ok", "failed", "unexpected", "unreadable"].includes(row.kind)) {
+        rows.push({ index, file: state.files[index].name, kind: row.kind, boxes: row.boxes });
+      }
+    });
+    return rows;
   }
 
   // Starts a new run: the input, then every submission in order.
@@ -216,8 +229,14 @@
       if (job && job.type === "picture") {
         $("picture").textContent = t("pictureFailed") + msg.message;
       } else if (job && job.type === "evaluate") {
-        rowFailed(job);
+        // The module failed on this file (a trap): it may be left in any state, so a new
+        // worker goes on with the rest, as when the worker itself dies.
+        waiting = job;
+        workerFailed(msg.message);
       }
+    } else if (msg.type === "scored") {
+      state.scores = msg.answer;
+      renderScores();
     } else if (msg.type === "picture") {
       showPicture(msg.answer);
     } else if (msg.type === "input") {
@@ -244,8 +263,8 @@
 
   // Sends the next message of the run; ends the run when no evaluation is left.
   function next() {
-    const evaluating = queue.some((m) => m.type === "evaluate") || (waiting &&
-      waiting.type === "evaluate");
+    const scoring = (m) => m.type === "evaluate" || m.type === "scores";
+    const evaluating = queue.some(scoring) || (waiting && scoring(waiting));
     if (table.dataset.state === "running") {
       if (!evaluating && !waiting) {
         finish();
@@ -285,7 +304,8 @@
       queue.push({ type: "evaluate", id: -1, file: state.reference, name: state.reference.name,
         reference: true, run: state.run });
     }
-    queue = queue.concat(rest);
+    // Then the scores again, with this row among them.
+    queue = queue.concat(rest, [{ type: "scores" }]);
     send();
     console.warn("checker worker failed: " + message);
   }
@@ -426,6 +446,8 @@
     state.rows.forEach((row, id) => {
       if (["ok", "failed", "unexpected", "unreadable"].includes(row.kind)) {
         const score = state.scores.rows.find((r) => r.index === id);
+        // A row that failed after these scores were made has none yet.
+        if (!score) return;
         const tr = tbody.rows[id];
         const cells = tr.cells;
         for (let i = 0; i < state.tests; i++) {

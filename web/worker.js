@@ -300,10 +300,10 @@ function readable(file) {
   }
 }
 
-// Calls an entry point that reads files, with its strings in the module's memory for the call.
-async function callReading(name, ...args) {
-  const strings = [];
-  const values = args.map((a) => {
+// The arguments of an entry point, each string copied into the module's memory (freed by the
+// caller, from `strings`).
+function cArgs(args, strings) {
+  return args.map((a) => {
     if (typeof a === "number") return a;
     const size = M.lengthBytesUTF8(a) + 1;
     const at = M._malloc(size);
@@ -311,8 +311,23 @@ async function callReading(name, ...args) {
     strings.push(at);
     return at;
   });
+}
+
+// Calls an entry point that reads files; its JSON answer.
+async function callReading(name, ...args) {
+  const strings = [];
   try {
-    return JSON.parse(M.UTF8ToString(await M.entries[name](...values)));
+    return JSON.parse(M.UTF8ToString(await M.entries[name](...cArgs(args, strings))));
+  } finally {
+    strings.forEach((at) => M._free(at));
+  }
+}
+
+// The scores of `rows` (vzm_scores).
+function scores(rows) {
+  const strings = [];
+  try {
+    return JSON.parse(M.UTF8ToString(M._vzm_scores(...cArgs([JSON.stringify(rows)], strings))));
   } finally {
     strings.forEach((at) => M._free(at));
   }
@@ -363,9 +378,15 @@ async function handle(msg) {
         const timing = { ms: performance.now() - started, readMs, streamed: readerWorker !== null };
         readMs = 0;
         postMessage({ type: "row", id: msg.id, answer, report, timing }, [report.buffer]);
-        postMessage({ type: "scores", answer: JSON.parse(M.ccall("vzm_scores", "string", [], [])) });
+        // The scores of the rows the page holds (msg.rows), with this one.
+        const rows = msg.id >= 0 ? msg.rows.concat([{ index: msg.id, file: msg.name,
+          kind: answer.kind, boxes: answer.boxes }]) : msg.rows;
+        postMessage({ type: "scores", answer: scores(rows) });
         break;
       }
+      case "scores":
+        postMessage({ type: "scored", answer: scores(msg.rows) });
+        break;
       case "picture":
         postMessage({ type: "picture", id: msg.id, answer: await withFile(msg.file,
           (path) => callReading("vzm_picture", path, msg.name, msg.entry, msg.language)) });

@@ -203,6 +203,76 @@ test("a folder of submissions, a reference, a file that can no longer be read, h
     }
   });
 
+// The page's evaluation worker, once its module is ready (the one whose scope holds `handle`).
+async function evaluationWorker(page) {
+  for (let tries = 0; tries < 200; tries++) {
+    for (const w of page.workers()) {
+      try {
+        if (await w.evaluate(() => typeof handle === "function" && ready.then(() => true))) {
+          return w;
+        }
+      } catch (e) { /* a worker gone or not yet started */ }
+    }
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  throw new Error("no evaluation worker");
+}
+
+test("the module failing on a file, and the worker dying: that row is unexpected, the rest goes on",
+  async () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "checker-failing-"));
+    const examples = path.join(__dirname, "..", "..", "examples");
+    const input = path.join(examples, "input.txt");
+    const files = ["a.txt", "b.txt", "c.txt", "d.txt"].map((name) => {
+      fs.copyFileSync(path.join(examples, "submission.txt"), path.join(dir, name));
+      return path.join(dir, name);
+    });
+    const valid = native(input, files[0], dir);
+    const unexpected = fs.readFileSync(
+      path.join(CASES, "memory_grid_allocation_fails", "expected.txt"));
+    const browser = await launch(dir);
+    try {
+      const { page, errors } = await openPage(browser);
+      // The first worker's module traps on b.txt (as on a fault of the module); the worker that
+      // replaces it dies on d.txt (an error nothing catches).
+      await (await evaluationWorker(page)).evaluate(() => {
+        const run = M.entries.vzm_evaluate;
+        M.entries.vzm_evaluate = (at, name) => (M.UTF8ToString(name) === "b.txt"
+          ? Promise.reject(new WebAssembly.RuntimeError("unreachable")) : run(at, name));
+      });
+      await choose(page, "#input-file", [input]);
+      await choose(page, "#submission-files", files.slice(0, 3));
+      await waitDone(page);
+      const verdicts = async () => page.$$eval("#results tbody tr",
+        (trs) => trs.map((tr) => tr.dataset.file + " " + tr.dataset.verdict).sort());
+      assert.deepEqual(await verdicts(), ["a.txt OK", "b.txt unexpected", "c.txt OK"]);
+      assert.deepEqual(await downloaded(page, (await rowOf(page, "b.txt")).href), unexpected);
+      assert.deepEqual(await downloaded(page, (await rowOf(page, "c.txt")).href), valid);
+      // The scores count every row, whichever worker found it: the failed one scores 0.
+      const totals = async () => page.$$eval("#results tbody tr",
+        (trs) => trs.map((tr) => tr.dataset.file + " " + tr.querySelector("td.total").textContent)
+          .sort());
+      assert.deepEqual(await totals(), ["a.txt 2.000", "b.txt 0.000", "c.txt 2.000"]);
+
+      await (await evaluationWorker(page)).evaluate(() => {
+        const run = M.entries.vzm_evaluate;
+        M.entries.vzm_evaluate = (at, name) => (M.UTF8ToString(name) === "d.txt"
+          ? new Promise(() => setTimeout(() => { throw new Error("the worker dies"); }))
+          : run(at, name));
+      });
+      await choose(page, "#submission-files", [files[3], files[0]]);
+      await waitDone(page);
+      assert.deepEqual(await verdicts(), ["a.txt OK", "d.txt unexpected"]);
+      assert.deepEqual(await downloaded(page, (await rowOf(page, "d.txt")).href), unexpected);
+      assert.deepEqual(await downloaded(page, (await rowOf(page, "a.txt")).href), valid);
+      assert.deepEqual(await totals(), ["a.txt 2.000", "d.txt 0.000"]);
+      assert.deepEqual(errors, []);
+    } finally {
+      await browser.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
 test("the language: Slovene first, English chosen and remembered; the report stays as it is",
   async () => {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), "checker-language-"));
