@@ -26,6 +26,9 @@
 #                 A Windows build (BIN ending in .exe) runs under wine, its report expected with
 #                 CR LF line ends; its prefix is the folder's wineprefix (as tests/windows makes
 #                 it) unless WINEPREFIX is set. Its times include wine's start (about 0.1 s).
+#                 The WebAssembly build's evaluator (BIN ending in .js, as scripts/web.sh makes
+#                 build-web/Vzm38Terasovje.js) runs under node; its times include node's start
+#                 (node -e 0, about 0.15 s, timed first): the table adds the speed-up without it.
 # Environment: VZM_BENCH_SCRATCH (default scratch/bench), VZM_BENCH_BUILD (default
 # build-release). Exit code 1 when a report differs from the expected one.
 set -euo pipefail
@@ -37,7 +40,7 @@ declare -A smoke_tests=([flat-unit]=1 [flat-one]=2 [row]=1 [tower]=2 [random3d]=
 # Throughput aims in MB/s (input plus submission bytes over wall time).
 declare -A target=([flat-unit]=850 [flat-one]=600 [row]=850 [tower]=180 [random3d]=400)
 
-smoke=0 runs="" micro=0 files=1 keep=0 compare="" shapes=() suites=() all=0
+smoke=0 runs="" micro=0 files=1 keep=0 compare="" compare_start=0 shapes=() suites=() all=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --smoke) smoke=1 ;;
@@ -50,7 +53,7 @@ while [ $# -gt 0 ]; do
       [ -f "scripts/bench/$2.sh" ] || { echo "bench.sh: no suite scripts/bench/$2.sh" >&2; exit 2; }
       suites+=("$2"); shift ;;
     --all) all=1 ;;
-    -h|--help) sed -n '2,30p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,33p' "$0"; exit 0 ;;
     -*) echo "bench.sh: unknown option $1" >&2; exit 2 ;;
     *)
       if [ -z "${full_tests[$1]+set}" ]; then
@@ -103,6 +106,14 @@ if [[ "$compare" == *.exe ]]; then
   wineserver -p  # one wine server for every run: each then starts in a tenth of a second
   trap 'wineserver -k 2>/dev/null || true' EXIT
   compare_prefix=(wine)
+elif [[ "$compare" == *.js ]]; then
+  compare_prefix=(node)
+  mkdir -p "$scratch"
+  hyperfine -N --warmup 1 --runs 10 --style none --export-json "$scratch/node-start.json" \
+    'node -e 0' >/dev/null
+  compare_start=$(python3 -c 'import json, statistics, sys
+print(statistics.median(json.load(open(sys.argv[1]))["results"][0]["times"]))' \
+    "$scratch/node-start.json")
 fi
 if [ $files = 1 ]; then
   mkdir -p "$scratch"
@@ -137,7 +148,7 @@ if [ $files = 1 ]; then
         "$dir/report-compare.txt")
       "${other[@]}"  # its report, and its warm-up
       expected_other=$dir/expected.txt
-      if [ ${#compare_prefix[@]} -gt 0 ]; then  # the Windows report: text, CR LF
+      if [ "${compare_prefix[*]}" = wine ]; then  # the Windows report: text, CR LF
         perl -pe 's/\n/\r\n/' "$dir/expected.txt" >"$dir/expected-crlf.txt"
         expected_other=$dir/expected-crlf.txt
       fi
@@ -167,10 +178,12 @@ print(statistics.median(times["this"]), min(times["this"]), other)
 PY
 )
     rows+=("$(awk -v s="$shape" -v t="$tests" -v b="$bytes" -v m="$median" -v f="$fastest" \
-      -v o="$other_median" -v k="$rss_kb" -v g="${target[$shape]}" -v v="$verdict" 'BEGIN {
+      -v o="$other_median" -v k="$rss_kb" -v g="${target[$shape]}" -v v="$verdict" \
+      -v z="$compare_start" 'BEGIN {
         line = sprintf("%-10s %5d %12d %9.3f %7.3f %8.1f %5d %9.1f", s, t, b, m, f,
                        b / m / 1e6, g, k / 1024)
         if (o != "-") line = line sprintf(" %9.3f %7.2fx", o, o / m)
+        if (o != "-" && z > 0) line = line sprintf(" %8.2fx", (o - z) / m)
         printf "%s  %s", line, v }')")
     [ $keep = 1 ] || rm -rf "$dir"
   done
@@ -182,8 +195,14 @@ PY
       peak_RSS report
   else
     echo "(speed-up: the median of $compare over this build's median)"
-    printf '%-10s %5s %12s %9s %7s %8s %5s %9s %9s %8s  %s\n' shape T bytes median_s min_s \
-      MB/s aim peak_RSS cmp_med_s speed-up report
+    if [ "$compare_start" != 0 ]; then
+      echo "(w/o_start: the same without node's own start, node -e 0: $compare_start s median)"
+      printf '%-10s %5s %12s %9s %7s %8s %5s %9s %9s %8s %9s  %s\n' shape T bytes median_s \
+        min_s MB/s aim peak_RSS cmp_med_s speed-up w/o_start report
+    else
+      printf '%-10s %5s %12s %9s %7s %8s %5s %9s %9s %8s  %s\n' shape T bytes median_s min_s \
+        MB/s aim peak_RSS cmp_med_s speed-up report
+    fi
   fi
   for row in "${rows[@]}"; do echo "$row"; done
 fi
