@@ -168,10 +168,15 @@
     worker.postMessage(waiting);
   }
 
+  // True once a row has its answer (whatever it is).
+  function isFinished(row) {
+    return ["ok", "failed", "unexpected", "unreadable"].includes(row.kind);
+  }
+
   function finishedRows() {
     const rows = [];
     state.rows.forEach((row, index) => {
-      if (["ok", "failed", "unexpected", "unreadable"].includes(row.kind)) {
+      if (isFinished(row)) {
         rows.push({ index, file: state.files[index].name, kind: row.kind, boxes: row.boxes });
       }
     });
@@ -231,8 +236,7 @@
       } else if (job && job.type === "evaluate") {
         // The module failed on this file (a trap): it may be left in any state, so a new
         // worker goes on with the rest, as when the worker itself dies.
-        waiting = job;
-        workerFailed(msg.message);
+        workerFailed(msg.message, job);
       }
     } else if (msg.type === "scored") {
       state.scores = msg.answer;
@@ -292,8 +296,7 @@
     }
   }
 
-  function workerFailed(message) {
-    const job = waiting;
+  function workerFailed(message, job = waiting) {
     if (!job) return;
     rowFailed(job);
     // A new worker: the input again, then the rest of the run.
@@ -405,7 +408,7 @@
     tr.className = row.kind === "ok" ? "" : (["failed", "unexpected", "unreadable"]
       .includes(row.kind) ? "failing" : "pending");
     if (id === state.selected) tr.classList.add("selected");
-    const finished = ["ok", "failed", "unexpected", "unreadable"].includes(row.kind);
+    const finished = isFinished(row);
     if (finished) tr.dataset.verdict = verdictText(row);
     else delete tr.dataset.verdict;
     const cell = (text, cls) => {
@@ -444,7 +447,7 @@
 
   function renderScores() {
     state.rows.forEach((row, id) => {
-      if (["ok", "failed", "unexpected", "unreadable"].includes(row.kind)) {
+      if (isFinished(row)) {
         const score = state.scores.rows.find((r) => r.index === id);
         // A row that failed after these scores were made has none yet.
         if (!score) return;
@@ -480,7 +483,7 @@
 
   function select(id) {
     const row = state.rows[id];
-    if (!["ok", "failed", "unexpected", "unreadable"].includes(row.kind)) return;
+    if (!isFinished(row)) return;
     if (state.selected >= 0 && tbody.rows[state.selected]) {
       tbody.rows[state.selected].classList.remove("selected");
     }

@@ -313,21 +313,12 @@ function cArgs(args, strings) {
   });
 }
 
-// Calls an entry point that reads files; its JSON answer.
-async function callReading(name, ...args) {
+// Calls an entry point (directly, or through WebAssembly.promising where it reads files); its
+// JSON answer.
+async function callJson(entry, ...args) {
   const strings = [];
   try {
-    return JSON.parse(M.UTF8ToString(await M.entries[name](...cArgs(args, strings))));
-  } finally {
-    strings.forEach((at) => M._free(at));
-  }
-}
-
-// The scores of `rows` (vzm_scores).
-function scores(rows) {
-  const strings = [];
-  try {
-    return JSON.parse(M.UTF8ToString(M._vzm_scores(...cArgs([JSON.stringify(rows)], strings))));
+    return JSON.parse(M.UTF8ToString(await entry(...cArgs(args, strings))));
   } finally {
     strings.forEach((at) => M._free(at));
   }
@@ -361,7 +352,7 @@ async function handle(msg) {
       case "input": {
         const started = performance.now();
         readMs = 0;
-        const answer = await withFile(msg.file, (path) => callReading("vzm_load_input", path));
+        const answer = await withFile(msg.file, (path) => callJson(M.entries.vzm_load_input, path));
         const timing = { ms: performance.now() - started, readMs };
         readMs = 0;
         postMessage({ type: "input", answer, timing });
@@ -371,7 +362,7 @@ async function handle(msg) {
         reading = { id: msg.id, read: 0, posted: 0, total: msg.file.size };
         const started = performance.now();
         const answer = await withFile(msg.file, (path) =>
-          callReading(msg.reference ? "vzm_reference" : "vzm_evaluate", path, msg.name));
+          callJson(M.entries[msg.reference ? "vzm_reference" : "vzm_evaluate"], path, msg.name));
         reading = null;
         const report = reportBytes();
         // Where the time went (for the benchmark): all of it, and waiting for reads of the File.
@@ -381,15 +372,17 @@ async function handle(msg) {
         // The scores of the rows the page holds (msg.rows), with this one.
         const rows = msg.id >= 0 ? msg.rows.concat([{ index: msg.id, file: msg.name,
           kind: answer.kind, boxes: answer.boxes }]) : msg.rows;
-        postMessage({ type: "scores", answer: scores(rows) });
+        postMessage({ type: "scores",
+          answer: await callJson(M._vzm_scores, JSON.stringify(rows)) });
         break;
       }
       case "scores":
-        postMessage({ type: "scored", answer: scores(msg.rows) });
+        postMessage({ type: "scored",
+          answer: await callJson(M._vzm_scores, JSON.stringify(msg.rows)) });
         break;
       case "picture":
         postMessage({ type: "picture", id: msg.id, answer: await withFile(msg.file,
-          (path) => callReading("vzm_picture", path, msg.name, msg.entry, msg.language)) });
+          (path) => callJson(M.entries.vzm_picture, path, msg.name, msg.entry, msg.language)) });
         break;
     }
   } catch (e) {
