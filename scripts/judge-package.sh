@@ -11,14 +11,20 @@
 #     OUT_DIR/vzm-cms-checker     the CMS checker, linked statically (upload it as `checker`)
 #
 #   bash scripts/judge-package.sh --format legacy|2023-07|2025-09 [--pass-fail] [--name NAME]
-#                                 [--sample INPUT ANSWER]... [--secret INPUT ANSWER]... OUT_DIR
+#                                 [--time-limit SECONDS] [--sample INPUT ANSWER]...
+#                                 [--secret INPUT ANSWER]... OUT_DIR
 #
 #     OUT_DIR becomes a whole problem package in the layout of that format version, as the tool
 #     named in README's table reads it: problem.yaml, data/sample and data/secret (1.in, 1.ans,
 #     2.in, ... from the files given; without any, the bundled example as sample 1), a statement
 #     to fill in, the validators (and, for 2025-09, the visualizer), and the flags that make the
 #     output validator write no score with --pass-fail. The problem is scoring by default.
-#     When every answer file holds a reference, submissions/accepted/reference.py prints it.
+#     When every answer file holds a reference, submissions/accepted/reference.py prints it: it
+#     holds each answer compressed (Python's lzma, then base64). The script runs it on every
+#     input, stops unless it prints the answer byte for byte, and sets the time limit to four
+#     times its slowest run, rounded up to whole seconds, at least 2 (limits.time_limit in
+#     problem.yaml; .timelimit for legacy, which has no key for it). --time-limit sets it
+#     instead (without a reference, nothing is set unless it is given).
 #
 # DOMjudge zips a validator's folder flattened (zip -r -j) and compiles it on its own judge
 # hosts; the sources include each other by their place in the project ("run/fail.h"), so
@@ -28,20 +34,22 @@
 # needed files of the same name would collide in a flat folder: the script then stops.
 #
 # Needs bash, sed, sort and c++ (C++20: GCC 11 or newer, or Clang 14 or newer), plus the static
-# C and C++ libraries for the CMS checker (Debian: libc6-dev, libstdc++-12-dev).
+# C and C++ libraries for the CMS checker (Debian: libc6-dev, libstdc++-12-dev); python3 (3.7 or
+# newer) for a package's reference submission.
 set -euo pipefail
 
 usage() {
   echo "usage: bash scripts/judge-package.sh [--format legacy|2023-07|2025-09 [--pass-fail]" \
-    "[--name NAME] [--sample INPUT ANSWER]... [--secret INPUT ANSWER]...] OUT_DIR" >&2
+    "[--name NAME] [--time-limit SECONDS] [--sample INPUT ANSWER]... [--secret INPUT ANSWER]...]" \
+    "OUT_DIR" >&2
   exit 2
 }
 
-format='' pass_fail=0 name=terasovje out_arg=''
+format='' pass_fail=0 name=terasovje time_limit='' out_arg=''
 samples=() secrets=()
 while [ $# -gt 0 ]; do
   case $1 in
-    -h | --help) sed -n '2,31p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,38p' "$0"; exit 0 ;;
     --format)
       [ $# -ge 2 ] || usage
       case $2 in legacy | 2023-07 | 2025-09) format=$2 ;; *) echo "judge-package.sh: unknown format '$2'" >&2; usage ;; esac
@@ -51,6 +59,10 @@ while [ $# -gt 0 ]; do
       [ $# -ge 2 ] || usage
       [[ $2 =~ ^[a-z0-9][a-z0-9_-]*$ ]] || { echo "judge-package.sh: --name takes lower-case letters, digits, - and _" >&2; usage; }
       name=$2; shift 2 ;;
+    --time-limit)
+      [ $# -ge 2 ] || usage
+      [[ $2 =~ ^[1-9][0-9]{0,4}$ ]] || { echo "judge-package.sh: --time-limit takes whole seconds (1 to 99999)" >&2; usage; }
+      time_limit=$2; shift 2 ;;
     --sample | --secret)
       [ $# -ge 3 ] || usage
       for f in "$2" "$3"; do [ -f "$f" ] || { echo "judge-package.sh: $f: no such file" >&2; exit 2; }; done
@@ -61,8 +73,9 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ -n "$out_arg" ] || usage
-if [ -z "$format" ] && { [ $pass_fail = 1 ] || [ ${#samples[@]} -gt 0 ] || [ ${#secrets[@]} -gt 0 ]; }; then
-  echo "judge-package.sh: --pass-fail, --sample and --secret need --format" >&2
+if [ -z "$format" ] && { [ $pass_fail = 1 ] || [ -n "$time_limit" ] || [ ${#samples[@]} -gt 0 ] ||
+  [ ${#secrets[@]} -gt 0 ]; }; then
+  echo "judge-package.sh: --pass-fail, --time-limit, --sample and --secret need --format" >&2
   usage
 fi
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -180,7 +193,7 @@ for folder in data statement problem_statement submissions output_validator outp
   input_validators output_visualizer; do
   rm -rf "${out:?}/$folder"
 done
-rm -f "$out/problem.yaml"
+rm -f "$out/problem.yaml" "$out/.timelimit"
 
 # Answers hold a reference unless they are nothing but white space.
 all_referenced=1
@@ -193,15 +206,100 @@ data() {
     n=$((n + 1))
     cp "$1" "$out/data/$group/$n.in"
     cp "$2" "$out/data/$group/$n.ans"
-    LC_ALL=C grep -q '[^[:space:]]' "$2" || all_referenced=0
+    if ! LC_ALL=C grep -q '[^[:space:]]' "$2"; then
+      all_referenced=0
+      [ "$format" = 2025-09 ] && echo "judge-package.sh: data/$group/$n.ans holds no reference;" \
+        "BAPCtools checks every answer as a submission and rejects it (bt validate --answer):" \
+        "give one that answers no test case (a contestant number and the task name) instead" >&2
+    fi
     shift 2
   done
 }
 data sample "${samples[@]}"
 if [ ${#secrets[@]} -gt 0 ]; then data secret "${secrets[@]}"; else mkdir -p "$out/data/secret"; fi
 
-# The submissions print their answer: room for the largest one (code in KiB, output in MiB).
-limits='limits:
+# An accepted submission, when every answer holds a reference: reference.py prints the answer of
+# whichever input it gets. Each answer is held compressed (Python's lzma, then base64), under the
+# SHA-256 of its input, and decompressed to standard output in pieces of 4 MiB, so the program is
+# a fraction of the answers' size and needs little memory beyond it. Of identical inputs, the
+# first one's answer is kept. The script then runs it on every input, best of three runs each,
+# stops unless it prints the answer byte for byte, and prints the slowest run in seconds.
+slowest='' why='set with --time-limit'
+IFS= read -r -d '' write_reference <<'PY' || true
+import base64, hashlib, lzma, pathlib, subprocess, sys, time
+
+out = pathlib.Path(sys.argv[1])
+reference = out / "submissions/accepted/reference.py"
+first = {}  # SHA-256 of an input -> its .in file
+for in_file in sorted(out.glob("data/*/*.in")):
+    first.setdefault(hashlib.sha256(in_file.read_bytes()).hexdigest(), in_file)
+
+with open(reference, "w", encoding="ascii") as program:
+    program.write(
+        "# Prints the jury's reference for the input on standard input (data/*/N.ans). Each answer is\n"
+        "# held compressed (lzma, then base64) under the SHA-256 of its input, and is decompressed to\n"
+        "# standard output in pieces.\n"
+        "import base64, hashlib, lzma, sys\n\nANSWERS = {\n")
+    for key, in_file in first.items():
+        packed = base64.b64encode(lzma.compress(in_file.with_suffix(".ans").read_bytes()))
+        program.write(f'    "{key}": "{packed.decode()}",\n')
+    program.write(
+        "}\n\n"
+        "packed = base64.b64decode(ANSWERS[hashlib.sha256(sys.stdin.buffer.read()).hexdigest()])\n"
+        "unpack = lzma.LZMADecompressor()\n"
+        "while not unpack.eof:\n"
+        "    piece = unpack.decompress(packed, 1 << 22)\n"
+        "    packed = b\"\"\n"
+        "    if not piece and unpack.needs_input:\n"
+        "        sys.exit(\"reference.py: an answer is cut short\")\n"
+        "    sys.stdout.buffer.write(piece)\n")
+
+
+def sha256_of(stream):
+    digest = hashlib.sha256()
+    for piece in iter(lambda: stream.read(1 << 20), b""):
+        digest.update(piece)
+    return digest.hexdigest()
+
+
+slowest = 0.0
+for in_file in first.values():
+    with open(in_file.with_suffix(".ans"), "rb") as answer:
+        want = sha256_of(answer)
+    best = None
+    for _ in range(3):
+        with open(in_file, "rb") as stdin:
+            start = time.perf_counter()
+            run = subprocess.Popen([sys.executable, str(reference)], stdin=stdin, stdout=subprocess.PIPE)
+            got = sha256_of(run.stdout)
+            code = run.wait()
+            took = time.perf_counter() - start
+        if code != 0 or got != want:
+            sys.exit(f"judge-package.sh: reference.py does not print {in_file.with_suffix('.ans')}")
+        best = took if best is None else min(best, took)
+    slowest = max(slowest, best)
+print(f"{slowest:.3f}")
+PY
+if [ $all_referenced = 1 ]; then
+  mkdir -p "$out/submissions/accepted"
+  slowest=$(python3 -c "$write_reference" "$out")
+  # Four times the slowest run: the tools want twice the slowest accepted run within the limit
+  # (problemtools fails a fixed limit below it, BAPCtools warns), and a judge host may be twice
+  # as slow as the machine that made the package.
+  if [ -z "$time_limit" ]; then
+    time_limit=$(awk -v t="$slowest" 'BEGIN { l = int(4 * t); if (l < 4 * t) l++; if (l < 2) l = 2; print l }')
+    why="4 x the reference's slowest run ($slowest s), at least 2"
+  fi
+fi
+
+# The submissions print their answer: room for the largest one (code in KiB, output in MiB), and
+# the time limit (in seconds) where the format has a key for it.
+limits='limits:'
+if [ -n "$time_limit" ] && [ "$format" != legacy ]; then
+  limits+="
+  time_limit: $time_limit    # s: $why"
+fi
+limits+='
   code: 262144    # KiB: a submission embeds its answer; raise above the largest one
   output: 1024    # MiB: the answer is printed'
 type=scoring
@@ -224,6 +322,9 @@ case $format in
       fi
       echo "$limits"
     } >"$out/problem.yaml"
+    # The legacy format has no key for the time limit; DOMjudge reads it from .timelimit, which
+    # problemtools allows.
+    [ -z "$time_limit" ] || echo "$time_limit" >"$out/.timelimit"
     flat $output_validator "$out/output_validators/$name"
     flat $input_validator "$out/input_validators/$name"
     mkdir -p "$out/problem_statement"
@@ -283,20 +384,7 @@ The submission the evaluator reads: a contestant number, the line \texttt{Teraso
 entry per test case answered.
 TEX
 
-# An accepted submission: prints the reference of whichever input it is given.
-if [ $all_referenced = 1 ]; then
-  mkdir -p "$out/submissions/accepted"
-  {
-    echo "# Prints the jury's reference for the input on standard input (data/*/N.ans)."
-    echo "import hashlib, sys"
-    echo "ANSWERS = {"
-    for in_file in "$out"/data/*/*.in; do
-      sum=$(sha256sum <"$in_file" | cut -d' ' -f1)
-      printf '    "%s": %s,\n' "$sum" "$(od -An -v -tx1 <"${in_file%.in}.ans" | tr -d ' \n' |
-        sed 's/^/bytes.fromhex("/; s/$/")/')"
-    done
-    echo "}"
-    echo "sys.stdout.buffer.write(ANSWERS[hashlib.sha256(sys.stdin.buffer.read()).hexdigest()])"
-  } >"$out/submissions/accepted/reference.py"
-fi
-echo "$out: a $type problem package, format $format"
+summary="$out: a $type problem package, format $format"
+[ -z "$time_limit" ] || summary+=", time limit $time_limit s"
+[ -z "$slowest" ] || summary+=" (the reference's slowest run: $slowest s)"
+echo "$summary"
