@@ -208,9 +208,11 @@ data() {
     cp "$2" "$out/data/$group/$n.ans"
     if ! LC_ALL=C grep -q '[^[:space:]]' "$2"; then
       all_referenced=0
-      [ "$format" = 2025-09 ] && echo "judge-package.sh: data/$group/$n.ans holds no reference;" \
-        "BAPCtools checks every answer as a submission and rejects it (bt validate --answer):" \
-        "give one that answers no test case (a contestant number and the task name) instead" >&2
+      if [ "$format" = 2025-09 ]; then
+        echo "judge-package.sh: data/$group/$n.ans holds no reference;" \
+          "BAPCtools checks every answer as a submission and rejects it (bt validate --answer):" \
+          "give one that answers no test case (a contestant number and the task name) instead" >&2
+      fi
     fi
     shift 2
   done
