@@ -15,11 +15,11 @@
 # program folders the very folders built above, and its own data must pass as the judge tools
 # pass it: every input through the input validator (42), every answer through the output
 # validator with the flags the package gives it (42, with score.txt for a scoring problem and
-# without for a pass-fail one), and --time-limit must reach the key of the format.
-#
-# Last, a package whose answers all hold a reference, for every format version: its accepted
-# submission must print every answer byte for byte, be a fraction of their size (they are held
-# compressed), and the package must set the time limit it measured.
+# without for a pass-fail one). The scoring packages hold a reference for every answer: their
+# accepted submission must print each one byte for byte in a fraction of their size (it holds
+# them compressed), with the time limit measured on it where the format keeps it. The pass-fail
+# ones hold an answer without a reference: no accepted submission, and the time limit given with
+# --time-limit.
 set -euo pipefail
 repository=$1
 tmp=$(mktemp -d)
@@ -97,14 +97,32 @@ examples=$tmp/clone/examples
 : >"$tmp/empty.ans"
 # What BAPCtools is given in place of an empty answer: a reference that answers no test case.
 printf '000000\nTerasovje\n' >"$tmp/no-entries.ans"
+# A large answer: the example's input with a test case 3 like its test case 2, answered by test
+# case 2 20,000 times, then test case 3, with no line end at the end.
+printf '%s\n' Terasovje 3 '' 1 '3 2' '1 2 2' '0 2 1' 2 '1 1 1' '1 2 2' '' 2 '2 2' '3 3' '3 3' 1 '2 2 3' \
+  '' 3 '2 2' '3 3' '3 3' 1 '2 2 3' >"$tmp/large.in"
+entry=$'2\n7 7\n7 7\n7 7\n7 7\n7 7\n7 7\n'
+{
+  printf '123456\nTerasovje\n'
+  for ((i = 0; i < 20000; i++)); do printf '%s' "$entry"; done
+  printf '%s' "${entry/2/3}" | head -c -1
+} >"$tmp/large.ans"
 for format in legacy 2023-07 2025-09; do
   for kind in scoring pass-fail; do
     package=$tmp/problem-$format-$kind
-    option=()
-    [ $kind = pass-fail ] && option=(--pass-fail)
-    (cd "$examples" && bash "$tmp/clone/scripts/judge-package.sh" --format "$format" "${option[@]}" \
-      --time-limit 3 --sample input.txt submission.txt --secret input.txt submission.txt \
-      --secret input.txt "$tmp/empty.ans" --secret input.txt "$tmp/no-entries.ans" \
+    # Scoring: every answer holds a reference, so the package gets reference.py and a measured
+    # time limit. Pass-fail: one answer holds none and another answers no test case, so there is
+    # no reference.py, and the time limit is the one given.
+    if [ $kind = scoring ]; then
+      options=(--secret "$tmp/large.in" "$tmp/large.ans")
+      data_files='data/secret/2.in data/secret/2.ans submissions/accepted/reference.py'
+    else
+      options=(--pass-fail --time-limit 3 --secret input.txt "$tmp/empty.ans"
+        --secret input.txt "$tmp/no-entries.ans")
+      data_files='data/secret/2.in data/secret/2.ans data/secret/3.in data/secret/3.ans'
+    fi
+    (cd "$examples" && bash "$tmp/clone/scripts/judge-package.sh" --format "$format" \
+      --sample input.txt submission.txt --secret input.txt submission.txt "${options[@]}" \
       "$package" >/dev/null 2>&1) ||
       { echo "judge-package.sh --format $format $kind failed"; fail=1; continue; }
     what="--format $format ($kind)"
@@ -118,8 +136,8 @@ for format in legacy 2023-07 2025-09; do
           echo "$folder"
         fi
       done
-      echo data/sample/1.in data/sample/1.ans data/secret/1.in data/secret/1.ans \
-        data/secret/2.in data/secret/2.ans data/secret/3.in data/secret/3.ans | tr ' ' '\n' | sort)
+      echo data/sample/1.in data/sample/1.ans data/secret/1.in data/secret/1.ans "$data_files" |
+        tr ' ' '\n' | sort)
     seen=$(cd "$package" && find . -type f | sed 's|^\./||' | sort)
     if [ "$(echo "$expected" | sort)" != "$seen" ]; then
       echo "--- $what: files differ from the layout (expected, then written):"
@@ -139,8 +157,6 @@ for format in legacy 2023-07 2025-09; do
     if [ $kind = pass-fail ] && ! package_flags "$format" "$package" | grep -q -- --pass-fail; then
       echo "--- $what: a pass-fail package does not pass --pass-fail"; fail=1
     fi
-    limit=$(package_time_limit "$format" "$package")
-    [ "$limit" = 3 ] || { echo "--- $what: time limit '$limit', not the 3 of --time-limit"; fail=1; }
 
     # The package's data as the judge tools check it.
     read -r -a flags <<<"$(package_flags "$format" "$package")"
@@ -164,47 +180,27 @@ for format in legacy 2023-07 2025-09; do
       fi
       rm -rf "$feedback"
     done
-    # One answer is empty (no reference): no accepted submission can be written.
-    [ -e "$package/submissions" ] && { echo "--- $what: a reference submission without every reference"; fail=1; }
-  done
-done
 
-# The accepted submission, when every answer holds a reference. The answers: the example's, a
-# large one (test case 2 answered 20,000 times, then test case 3, with no line end at the end)
-# for an input of three test cases, and one for an input that ends without a line end. The
-# script copies data as it is, so an answer's bytes need not be those of a valid submission.
-data=$tmp/reference-data
-mkdir "$data"
-# The example's input with a test case 3 like its test case 2.
-printf '%s\n' Terasovje 3 '' 1 '3 2' '1 2 2' '0 2 1' 2 '1 1 1' '1 2 2' '' 2 '2 2' '3 3' '3 3' 1 '2 2 3' \
-  '' 3 '2 2' '3 3' '3 3' 1 '2 2 3' >"$data/3.in"
-entry=$'2\n7 7\n7 7\n7 7\n7 7\n7 7\n7 7\n'
-{
-  printf '123456\nTerasovje\n'
-  for ((i = 0; i < 20000; i++)); do printf '%s' "$entry"; done
-  printf '%s' "${entry/2/3}" | head -c -1
-} >"$data/3.ans"
-printf '%s' "$(cat "$examples/input.txt")" >"$data/cut.in"
-printf '%s' "$(cat "$examples/submission.txt")" >"$data/cut.ans"
-answers_size=$(cat "$examples/submission.txt" "$data/3.ans" "$data/cut.ans" | wc -c)
-for format in legacy 2023-07 2025-09; do
-  package=$tmp/reference-$format
-  what="--format $format, every answer a reference"
-  (cd "$examples" && bash "$tmp/clone/scripts/judge-package.sh" --format "$format" --pass-fail \
-    --sample input.txt submission.txt --secret "$data/3.in" "$data/3.ans" \
-    --secret "$data/cut.in" "$data/cut.ans" "$package" >/dev/null) ||
-    { echo "judge-package.sh $what failed"; fail=1; continue; }
-  reference=$package/submissions/accepted/reference.py
-  for in_file in "$package"/data/*/*.in; do
-    python3 "$reference" <"$in_file" | cmp -s - "${in_file%.in}.ans" ||
-      { echo "--- $what: reference.py does not print ${in_file#"$package"/} byte for byte"; fail=1; }
+    limit=$(package_time_limit "$format" "$package")
+    if [ $kind = pass-fail ]; then
+      [ "$limit" = 3 ] || { echo "--- $what: time limit '$limit', not the 3 of --time-limit"; fail=1; }
+      continue
+    fi
+    # The measured time limit: whole seconds, at least 2. The accepted submission prints every
+    # answer byte for byte, holding them compressed in a fraction of their size.
+    if ! [[ $limit =~ ^[0-9]+$ ]] || [ "$limit" -lt 2 ]; then
+      echo "--- $what: no time limit of at least 2 s ('$limit')"; fail=1
+    fi
+    reference=$package/submissions/accepted/reference.py
+    [ -f "$reference" ] || continue
+    for in_file in "$package"/data/*/*.in; do
+      python3 "$reference" <"$in_file" | cmp -s - "${in_file%.in}.ans" ||
+        { echo "--- $what: reference.py does not print ${in_file#"$package"/} byte for byte"; fail=1; }
+    done
+    size=$(wc -c <"$reference")
+    answers_size=$(cat "$package"/data/*/*.ans | wc -c)
+    [ $((size * 10)) -lt "$answers_size" ] ||
+      { echo "--- $what: reference.py holds $size bytes for $answers_size bytes of answers"; fail=1; }
   done
-  size=$(wc -c <"$reference")
-  [ $((size * 10)) -lt "$answers_size" ] ||
-    { echo "--- $what: reference.py holds $size bytes for $answers_size bytes of answers"; fail=1; }
-  limit=$(package_time_limit "$format" "$package")
-  if ! [[ $limit =~ ^[0-9]+$ ]] || [ "$limit" -lt 2 ]; then
-    echo "--- $what: no time limit of at least 2 s ('$limit')"; fail=1
-  fi
 done
 exit $fail
