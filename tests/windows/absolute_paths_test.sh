@@ -6,14 +6,15 @@
 #   absolute_paths_test.sh WINDOWS_BIN LINUX_BATCH LINUX_VIEW REPOSITORY
 #
 # WINDOWS_BIN holds the wrappers of tests/windows/prepare.sh; LINUX_BATCH and LINUX_VIEW are the
-# Linux vzm-batch and vzm-view. vzm-batch writes its table, CSV, JSON, HTML page, reports and views, vzm-view a page
-# (each option given a path that starts with "/"); both sides run from a folder that is not the
-# contest's, one after the other in the same contest folder, so that the paths they show are the
-# same. Every file must be the same bytes, the reports the Linux ones with CR LF line ends.
+# Linux vzm-batch and vzm-view. vzm-batch writes its table, CSV, JSON, HTML page, reports and
+# views, vzm-view a page (each option given a path that starts with "/"); both sides run from a
+# folder that is not the contest's, one after the other in the same contest folder, so that the
+# paths they show are the same. Every file must be the same bytes, the reports the Linux ones with CR LF line ends.
 # (The evaluator and the judge adapters get absolute paths in every case under wine: see
 # tests/e2e/run_case.sh and tests/judge/run_case.sh.)
 set -euo pipefail
-declare -A batch=([windows]=$1/vzm-batch [linux]=$2) view=([windows]=$1/vzm-view [linux]=$3)
+declare -A batch=([windows]=$1/vzm-batch [linux]=$2)
+declare -A view=([windows]=$1/vzm-view [linux]=$3)
 root=$4
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -32,7 +33,8 @@ for side in linux windows; do
   "${batch[$side]}" "$contest/input.txt" "$contest/oddaje" --jobs 2 --csv "$out/table.csv" \
     --json "$out/table.json" --html "$out/table.html" --reports "$out/reports" \
     --views "$out/views" --reference "$contest/oddaje/a-valid.txt" >"$out/table.txt" \
-    2>"$out/batch-stderr.txt" || { echo "$side: vzm-batch failed"; cat "$out/batch-stderr.txt"; fail=1; }
+    2>"$out/batch-stderr.txt" ||
+    { echo "$side: vzm-batch failed"; cat "$out/batch-stderr.txt"; fail=1; }
   "${view[$side]}" "$contest/input.txt" "$contest/oddaje/b-failing.txt" --lang en \
     -o "$out/view.html" 2>"$out/view-stderr.txt" ||
     { echo "$side: vzm-view failed"; cat "$out/view-stderr.txt"; fail=1; }
