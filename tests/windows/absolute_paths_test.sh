@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
-# The Windows tools with options under wine, every path absolute ("/tmp/.../input.txt", the
-# current drive's root on Windows, how wine and the Unix-like shells there write paths), against
-# the Linux tools given the same command lines:
+# The tools with options of another build (Windows under wine, arm64 under qemu), every path
+# absolute ("/tmp/.../input.txt": on Windows the current drive's root, how wine and the
+# Unix-like shells there write paths), against the Linux x86-64 tools given the same command
+# lines:
 #
-#   absolute_paths_test.sh WINDOWS_BIN LINUX_BATCH LINUX_VIEW REPOSITORY
+#   absolute_paths_test.sh OTHER_BIN LINUX_BATCH LINUX_VIEW REPOSITORY
 #
-# WINDOWS_BIN holds the wrappers of tests/windows/prepare.sh; LINUX_BATCH and LINUX_VIEW are the
-# Linux vzm-batch and vzm-view. vzm-batch writes its table, CSV, JSON, HTML page, reports and
-# views, vzm-view a page (each option given a path that starts with "/"); both sides run from a
-# folder that is not the contest's, one after the other in the same contest folder, so that the
-# paths they show are the same. Every file must be the same bytes, the reports the Linux ones with CR LF line ends.
-# (The evaluator and the judge adapters get absolute paths in every case under wine: see
-# tests/e2e/run_case.sh and tests/judge/run_case.sh.)
+# OTHER_BIN holds the wrappers of tests/windows/prepare.sh or tests/arm64/prepare.sh;
+# LINUX_BATCH and LINUX_VIEW are the Linux vzm-batch and vzm-view. vzm-batch writes its table,
+# CSV, JSON, HTML page, reports and views, vzm-view a page (each option given a path that starts
+# with "/"); both sides run from a folder that is not the contest's, one after the other in the
+# same contest folder, so that the paths they show are the same. Every file must be the same
+# bytes, the reports too, but for their line ends with VZM_PLATFORM=windows (CR LF there).
+# (The evaluator and the judge adapters get absolute paths in every case under wine and qemu:
+# see tests/e2e/run_case.sh and tests/judge/run_case.sh.)
 set -euo pipefail
-declare -A batch=([windows]=$1/vzm-batch [linux]=$2)
-declare -A view=([windows]=$1/vzm-view [linux]=$3)
+declare -A batch=([other]=$1/vzm-batch [linux]=$2)
+declare -A view=([other]=$1/vzm-view [linux]=$3)
 root=$4
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -26,7 +28,7 @@ cp "$root/examples/failing-submission.txt" "$contest/oddaje/b-failing.txt"
 : >"$contest/oddaje/c-empty.txt"
 
 fail=0
-for side in linux windows; do
+for side in linux other; do
   out=$contest/out
   mkdir "$out"
   cd "$tmp/elsewhere"
@@ -44,16 +46,18 @@ done
 
 cd "$tmp"
 reports=$(cd linux/reports && ls)
-[ "$reports" = "$(cd windows/reports && ls)" ] || { echo "the reports differ: $reports"; fail=1; }
+[ "$reports" = "$(cd other/reports && ls)" ] || { echo "the reports differ: $reports"; fail=1; }
 [ "$(echo "$reports" | wc -l)" = 3 ] || { echo "expected 3 reports: $reports"; fail=1; }
+line_ends=cat
+[ "${VZM_PLATFORM:-}" = windows ] && line_ends=(perl -pe 's/\n/\r\n/')
 for name in $reports; do
-  perl -pe 's/\n/\r\n/' "linux/reports/$name" | cmp -s - "windows/reports/$name" ||
-    { echo "--- report $name: not the Linux one with CR LF line ends"; fail=1; }
+  "${line_ends[@]}" "linux/reports/$name" | cmp -s - "other/reports/$name" ||
+    { echo "--- report $name: not the Linux one (line ends: ${line_ends[*]})"; fail=1; }
 done
-rm -r linux/reports windows/reports
+rm -r linux/reports other/reports
 # Every other file: the same bytes (the views folder included).
-if ! diff -r linux windows >diff.txt; then
-  echo "--- the Windows tools wrote other files or bytes than the Linux ones:"
+if ! diff -r linux other >diff.txt; then
+  echo "--- the tools wrote other files or bytes than the Linux ones:"
   head -40 diff.txt
   fail=1
 fi
