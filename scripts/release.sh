@@ -6,15 +6,19 @@
 #   dist/terasovje-VERSION-linux-x86_64.tar.gz    every program as a static binary (runs on any
 #                                                 x86-64 Linux, no C++ runtime needed), README,
 #                                                 docs, examples, VERSION
+#   dist/terasovje-VERSION-linux-arm64.tar.gz     the same for arm64 (aarch64) Linux: ARM servers,
+#                                                 Linux containers on Apple-silicon Macs
 #   dist/terasovje-VERSION-windows-x86_64.zip     every program as a static .exe, the same files
-#   dist/terasovje-VERSION-checker.html           the browser checker page, when build-web holds
-#                                                 it (scripts/web.sh builds it; not built here)
+#   dist/terasovje-VERSION-checker.html           the browser checker page (one self-contained
+#                                                 file)
 #   dist/SHA256SUMS                               sha256sum of each of them
 #
 # VERSION is the project's version (CMakeLists.txt); the VERSION file inside each archive also
-# names the commit. The Linux programs are built in build-static (Release, VZM_STATIC), the
-# Windows ones in build-windows (scripts/windows.sh). Files in the archives carry the commit's
-# time, so the same commit gives the same archives.
+# names the commit. The Linux x86-64 programs are built in build-static (Release, VZM_STATIC),
+# the arm64 ones in build-arm64 (scripts/arm64.sh), the Windows ones in build-windows
+# (scripts/windows.sh), the page in build-web (scripts/web.sh). Each script installs its
+# compiler with apt-get when it is missing, so a clean clone needs this one command. Files in
+# the archives carry the commit's time, so the same commit gives the same archives.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh cmake ninja-build g++ libcli11-dev nlohmann-json3-dev zip git
@@ -30,8 +34,12 @@ echo "=== Linux programs (static, build-static)"
 cmake -S . -B build-static -G Ninja -DCMAKE_BUILD_TYPE=Release -DVZM_STATIC=ON -DVZM_TESTS=OFF \
   -DVZM_TOOLS=ON >/dev/null
 cmake --build build-static -j2 --target "${programs[@]}"
+echo "=== Linux arm64 programs (static, build-arm64)"
+bash scripts/arm64.sh "${programs[@]}"
 echo "=== Windows programs (build-windows)"
 bash scripts/windows.sh "${programs[@]}"
+echo "=== the checker page (build-web)"
+bash scripts/web.sh terasovje-checker
 
 rm -rf dist
 mkdir -p dist/stage
@@ -55,18 +63,18 @@ stage() {
 }
 
 linux=terasovje-$version-linux-x86_64
+arm64=terasovje-$version-linux-arm64
 windows=terasovje-$version-windows-x86_64
 stage "$linux" linux-x86_64 build-static ""
+stage "$arm64" linux-arm64 build-arm64 ""
 stage "$windows" windows-x86_64 build-windows .exe
-tar -C dist/stage --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$stamp" -czf \
-  "dist/$linux.tar.gz" "$linux"
+for folder in "$linux" "$arm64"; do
+  tar -C dist/stage --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$stamp" -cf - \
+    "$folder" | gzip -n >"dist/$folder.tar.gz"
+done
 (cd dist/stage && find "$windows" | LC_ALL=C sort | TZ=UTC zip -q -X -D "../$windows.zip" -@)
 rm -rf dist/stage
-if [ -f build-web/terasovje-checker.html ]; then
-  cp build-web/terasovje-checker.html "dist/terasovje-$version-checker.html"
-else
-  echo "(no build-web/terasovje-checker.html: the browser page is left out; scripts/web.sh builds it)"
-fi
-(cd dist && shopt -s nullglob && sha256sum -- *.tar.gz *.zip *.html >SHA256SUMS)
+cp build-web/terasovje-checker.html "dist/terasovje-$version-checker.html"
+(cd dist && sha256sum -- *.tar.gz *.zip *.html >SHA256SUMS)
 echo "=== dist/"
 ls -l dist

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whichever of the given Debian packages are missing (by default what
 # the build of everything and every test need: the tools' libraries, Chromium and Node.js for
-# the pages, mingw-w64 and wine for the Windows build, zip for the downloads). Needs root, or sudo, only when something is missing.
+# the pages, mingw-w64 and wine for the Windows build, the arm64 cross compiler and qemu for the
+# arm64 build, zip for the downloads). Needs root, or sudo, only when something is missing.
 #
 #   bash scripts/setup.sh [PACKAGE...]
 set -euo pipefail
 packages=("$@")
 [ ${#packages[@]} -gt 0 ] || packages=(cmake ninja-build g++ libgtest-dev libgmock-dev util-linux
   libcli11-dev nlohmann-json3-dev chromium nodejs python3 git emscripten
-  g++-mingw-w64-x86-64-posix wine wine64 zip unzip)
+  g++-mingw-w64-x86-64-posix wine wine64 zip unzip g++-aarch64-linux-gnu qemu-user-static)
 
 need=()
 for pkg in "${packages[@]}"; do

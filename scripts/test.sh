@@ -1,13 +1,27 @@
 #!/usr/bin/env bash
-# Builds the evaluator, the tools and the tests, then runs every test: unit tests, end-to-end
-# cases, the tools' tests, the Windows build under wine, then the same end-to-end cases against
-# the WebAssembly build (scripts/web.sh) under node. Installs whatever they need first.
+# Builds the evaluator, the tools and the tests, then runs them: first the native build's (unit
+# tests, end-to-end cases, the tools' tests, the pages in the browsers), then the WebAssembly
+# build's (scripts/web.sh: the end-to-end cases under node, the checker page in the browsers).
+# Installs whatever they need first.
+#
+#   bash scripts/test.sh           every test but those labelled `slow` (a few minutes)
+#   bash scripts/test.sh --slow    only those labelled `slow`: the gigabyte files, the Windows
+#                                  build under wine, the arm64 build under qemu, the release
+#                                  made from a clean clone, the judge package, the large page
+#   bash scripts/test.sh --all     both (what CI runs, .ci/run)
+#
+# ctest prints each test's time; README.md's "Tests" section gives the totals.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+case "${1:-}" in
+  "") select=(-LE slow) ;;
+  --slow) select=(-L slow) ;;
+  --all) select=() ;;
+  *) echo "usage: bash scripts/test.sh [--slow | --all]" >&2; exit 2 ;;
+esac
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVZM_TESTS=ON -DVZM_TOOLS=ON >/dev/null
 cmake --build build
-cd build && ctest --output-on-failure -j2
-cd ..
+(cd build && ctest --output-on-failure -j2 "${select[@]}")
 bash scripts/web.sh
-cd build-web && ctest --output-on-failure -j2
+(cd build-web && ctest --output-on-failure -j2 "${select[@]}")

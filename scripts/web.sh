@@ -3,7 +3,7 @@
 # for node (build-web/Vzm38Terasovje.js, run by the end-to-end cases labelled `web`) and the
 # browser page.
 #
-#   bash scripts/web.sh
+#   bash scripts/web.sh [TARGET...]     (default: everything, the tests' programs included)
 #
 # Installs emscripten with apt-get when it is missing. Emscripten's own tools run under node and
 # need Debian's acorn, found through Debian's folder of node modules. The tools' header-only
@@ -17,8 +17,8 @@ headers=build-web/header-libraries
 mkdir -p "$headers"
 for library in CLI nlohmann; do
   rm -rf "${headers:?}/$library"
-  cp -r "/usr/include/$library" "$headers/$library"
+  cp -rp "/usr/include/$library" "$headers/$library"  # with their dates: no needless rebuild
 done
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DVZM_HEADER_LIBRARIES="$(realpath "$headers")" >/dev/null
-cmake --build build-web -j2
+cmake --build build-web -j2 ${1:+--target "$@"}

@@ -16,7 +16,7 @@ headers="$build/header-libraries"
 mkdir -p "$headers"
 for library in CLI nlohmann; do
   rm -rf "${headers:?}/$library"
-  cp -r "/usr/include/$library" "$headers/$library"
+  cp -rp "/usr/include/$library" "$headers/$library"  # with their dates: no needless rebuild
 done
 cmake -S . -B "$build" -G Ninja --toolchain cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
   -DVZM_TESTS=OFF -DVZM_HEADER_LIBRARIES="$(realpath "$headers")" >/dev/null

@@ -1,5 +1,6 @@
 // Large blocks on POSIX systems: anonymous mappings, aligned to 2 MiB and advised as
-// transparent huge pages.
+// transparent huge pages where the system has them (Linux; macOS and the BSDs have no such
+// advice and get the same blocks in ordinary pages).
 #include "platform/blocks.h"
 
 #include <sys/mman.h>
@@ -17,7 +18,9 @@ void* MapBlock(size_t bytes) {
   if (block > start) munmap(start, static_cast<size_t>(block - start));
   char* end = block + bytes;
   if (end < start + mapped) munmap(end, static_cast<size_t>(start + mapped - end));
+#ifdef MADV_HUGEPAGE
   madvise(block, bytes, MADV_HUGEPAGE);
+#endif
   return block;
 }
 

@@ -13,8 +13,9 @@
 #                              {submission}, {report} and {tmp} replaced; default
 #                              "eval {input} {submission} {report}"
 #   limit_kb                   optional: address-space limit (ulimit -v) for the evaluator (not
-#                              set under wine, which needs far more itself: a case whose outcome
-#                              depends on it is posix_only)
+#                              set under wine, nor under an emulator with VZM_NO_ADDRESS_LIMIT=1,
+#                              which need far more themselves: a case whose outcome depends on it
+#                              is posix_only)
 #   expected.txt               the exact report bytes; when absent, no report may exist (a
 #                              `generate` script may write it into SCRATCH instead)
 #   as_user                    optional: a user name; when run as root, the evaluator runs as
@@ -68,7 +69,8 @@ else
 fi
 
 limit=unlimited
-[ -f "$case_dir/limit_kb" ] && [ $windows = 0 ] && limit=$(cat "$case_dir/limit_kb")
+[ -f "$case_dir/limit_kb" ] && [ $windows = 0 ] && [ -z "${VZM_NO_ADDRESS_LIMIT:-}" ] &&
+  limit=$(cat "$case_dir/limit_kb")
 prefix=()
 if [ -f "$case_dir/as_user" ] && [ "$(id -u)" = 0 ]; then
   user=$(cat "$case_dir/as_user")

@@ -3,13 +3,16 @@
 #
 #   release_test.sh REPOSITORY WINEPREFIX
 #
-# clones the repository's committed state into a scratch folder, runs scripts/release.sh there,
-# checks dist/SHA256SUMS, unpacks both archives and checks what they hold: every program, the
-# README, the examples and a VERSION file naming the version and the commit. Each Linux program
-# answers --version with that version and commit and is static (ldd: "not a dynamic
-# executable"), and the Linux evaluator evaluates the bundled example; the Windows programs
-# answer --version under wine (in WINEPREFIX, made by tests/windows/prepare.sh) and the
-# Windows evaluator writes the example's report with CR LF line ends.
+# clones the repository's committed state into a scratch folder, runs scripts/release.sh there
+# (one command, nothing built before), checks dist/SHA256SUMS, which must list the three archives
+# and the checker page, unpacks the archives and checks what they hold: every program, the
+# README, the examples and a VERSION file naming the version and the commit. Each x86-64 Linux
+# program answers --version with that version and commit and is static (ldd: "not a dynamic
+# executable"), and the evaluator evaluates the bundled example; the arm64 programs are arm64
+# and static (no program interpreter) and do the same under qemu-aarch64-static; the Windows
+# programs answer --version under wine (in WINEPREFIX, made by tests/windows/prepare.sh) and the
+# Windows evaluator writes the example's report with CR LF line ends. The page is the one the
+# clone's build-web holds, one self-contained HTML file (the browser tests run that file).
 set -euo pipefail
 repository=$1
 export WINEPREFIX=$2 WINEDEBUG=-all LC_ALL=C.UTF-8
@@ -23,7 +26,9 @@ dist=$tmp/clone/dist
 version=$(sed -n 's/^project(Vzm38Terasovje VERSION \([0-9.]*\).*/\1/p' "$tmp/clone/CMakeLists.txt")
 commit=$(git -C "$tmp/clone" rev-parse --short=12 HEAD)
 linux=terasovje-$version-linux-x86_64
+arm64=terasovje-$version-linux-arm64
 windows=terasovje-$version-windows-x86_64
+page=terasovje-$version-checker.html
 programs=(Vzm38Terasovje vzm-output-validator vzm-input-validator vzm-cms-checker
   vzm-output-visualizer vzm-view vzm-batch)
 
@@ -32,13 +37,21 @@ fault() { echo "--- $*"; fail=1; }
 
 (cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fault "SHA256SUMS does not match"
 listed=$(cut -c67- "$dist/SHA256SUMS" | sort | paste -sd' ')
-[ "$listed" = "$linux.tar.gz $windows.zip" ] || fault "SHA256SUMS lists: $listed"
+[ "$listed" = "$page $arm64.tar.gz $linux.tar.gz $windows.zip" ] ||
+  fault "SHA256SUMS lists: $listed"
+
+cmp -s "$dist/$page" "$tmp/clone/build-web/terasovje-checker.html" ||
+  fault "$page is not build-web/terasovje-checker.html"
+head -c 15 "$dist/$page" | grep -qi '^<!doctype html>' || fault "$page is not an HTML page"
+# Self-contained: no script, style sheet or module fetched from elsewhere.
+grep -Eq '<script[^>]* src=|<link[^>]* href=' "$dist/$page" && fault "$page loads other files"
 
 mkdir "$tmp/unpacked"
 tar -xzf "$dist/$linux.tar.gz" -C "$tmp/unpacked"
+tar -xzf "$dist/$arm64.tar.gz" -C "$tmp/unpacked"
 (cd "$tmp/unpacked" && unzip -q "$dist/$windows.zip")
 expected_version="Terasovje $version (commit $commit)"
-for pair in "$linux:" "$windows:.exe"; do
+for pair in "$linux:" "$arm64:" "$windows:.exe"; do
   folder=$tmp/unpacked/${pair%%:*} suffix=${pair#*:}
   for f in README.md examples/input.txt examples/submission.txt examples/failing-submission.txt; do
     cmp -s "$folder/$f" "$tmp/clone/$f" || fault "${folder##*/}: $f is not the repository's"
@@ -63,6 +76,20 @@ done
 ./Vzm38Terasovje eval examples/input.txt examples/submission.txt report.txt ||
   fault "the evaluator failed on the example"
 printf 'OK\n2\n1 5\n2 1\n' | cmp -s - report.txt || fault "the example's report: $(cat report.txt)"
+
+cd "$tmp/unpacked/$arm64"
+for program in "${programs[@]}"; do
+  header=$(readelf -h -l "./$program" 2>&1) || fault "$program (arm64): readelf failed"
+  [[ "$header" == *"Machine:"*"AArch64"* ]] || fault "$program (arm64) is not an arm64 program"
+  [[ "$header" == *"Requesting program interpreter"* ]] && fault "$program (arm64) is not static"
+  [ "$program" = Vzm38Terasovje ] && continue
+  out=$(qemu-aarch64-static "./$program" --version) || fault "$program (arm64) --version failed"
+  [ "$out" = "$program $version (commit $commit)" ] || fault "$program (arm64) --version: $out"
+done
+qemu-aarch64-static ./Vzm38Terasovje eval examples/input.txt examples/submission.txt report.txt ||
+  fault "the arm64 evaluator failed on the example"
+printf 'OK\n2\n1 5\n2 1\n' | cmp -s - report.txt ||
+  fault "the arm64 example's report: $(cat report.txt)"
 
 cd "$tmp/unpacked/$windows"
 for program in "${programs[@]}"; do

@@ -1,6 +1,5 @@
 // vzm-batch: every submission of a contest evaluated against one input, in parallel, then
 // scored and ranked into a table (plain text, CSV, JSON, HTML). See --help.
-#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -15,12 +14,12 @@
 
 #include "batch/batch.h"
 #include "batch/writers.h"
+#include "cli.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "run/evaluate.h"
 #include "run/report.h"
 #include "verdict/shown.h"
-#include "version/version.h"
 #include "view/page.h"
 
 namespace {
@@ -74,8 +73,8 @@ std::string DurationText(double seconds) {
 int Run(int argc, char** argv) {
   CLI::App app{
       "Evaluates every submission of a contest against one input file, in parallel, "
-      "and ranks them.",
-      "vzm-batch"};
+      "and ranks them."};
+  ToolCommandLine(app, "vzm-batch");
   std::string input;
   std::vector<std::string> arguments;
   std::string referencePath;
@@ -104,7 +103,6 @@ int Run(int argc, char** argv) {
                  "write a vzm-view page for each failing submission into this folder")
       ->type_name("DIR");
   app.footer(kFooter);
-  app.set_version_flag("--version", VersionLine("vzm-batch"));
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -8,7 +8,6 @@
 // Exit codes: 0 once the page is written, whatever the verdict; 2 for a usage error, an input
 // or submission that cannot be opened, an entry past the last one read, or a page that cannot
 // be written (one line on standard error).
-#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -17,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "cli.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "run/evaluate.h"
 #include "verdict/whole_file.h"
-#include "version/version.h"
 #include "view/page.h"
 
 namespace {
@@ -49,7 +48,7 @@ int Main(int argc, char** argv) {
   CLI::App app{
       "Evaluates SUBMISSION against INPUT and writes one self-contained HTML page that "
       "shows an entry of the submission with the failed check marked."};
-  app.name("vzm-view");
+  ToolCommandLine(app, "vzm-view");
   std::string input, submission, output = "view.html";
   int32_t entry = 0;
   app.add_option("INPUT", input, "the task's input file")->required();
@@ -64,7 +63,6 @@ int Main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("-o,--output", output, "the page to write; - for standard output")
       ->capture_default_str();
-  app.set_version_flag("--version", VersionLine("vzm-view"));
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Makes the Linux arm64 programs ready for the tests under qemu-aarch64-static:
+#
+#   prepare.sh BUILD_DIR
+#
+# cross-builds every program into BUILD_DIR (scripts/arm64.sh; static, as released) and writes
+# BUILD_DIR/bin/NAME for every program: a script that runs it under qemu-aarch64-static (the
+# user-mode emulator, called by name, so that no binfmt registration is needed), so that the test
+# runners call it as they call the x86-64 programs.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+bash "$root/scripts/setup.sh" qemu-user-static
+mkdir -p "$1"
+build=$(cd "$1" && pwd)
+VZM_ARM64_BUILD=$build bash "$root/scripts/arm64.sh" >/dev/null
+
+mkdir -p "$build/bin"
+for name in Vzm38Terasovje vzm-output-validator vzm-input-validator vzm-cms-checker \
+  vzm-output-visualizer vzm-view vzm-batch; do
+  program=$(find "$build" -name "$name" -type f -not -path '*/CMakeFiles/*' \
+    -not -path "$build/bin/*")
+  [ -n "$program" ] || { echo "prepare.sh: $name was not built" >&2; exit 1; }
+  # An arm64 program, not one of the build machine's.
+  readelf -h "$program" | grep -q 'Machine: *AArch64' ||
+    { echo "prepare.sh: $program is not arm64" >&2; exit 1; }
+  cat >"$build/bin/$name" <<WRAPPER
+#!/bin/sh
+# $name (arm64) under qemu-aarch64-static (written by tests/arm64/prepare.sh)
+exec qemu-aarch64-static '$program' "\$@"
+WRAPPER
+  chmod +x "$build/bin/$name"
+done
+echo "arm64 programs ready in $build/bin"
