@@ -31,18 +31,43 @@ struct Grid {
 };
 
 // True when each of the n cells from p on holds `label`.
-bool AllHold(const int32_t* p, int32_t n, int32_t label) {
-  for (int32_t i = 0; i < n; ++i) {
+bool AllHold(const int32_t* p, size_t n, int32_t label) {
+  for (size_t i = 0; i < n; ++i) {
     if (p[i] != label) return false;
   }
   return true;
 }
 
 // True when one of the n cells from p on carries `label`, taken (negated) or not.
-bool AnyCarries(const int32_t* p, int32_t n, int32_t label) {
+bool AnyCarries(const int32_t* p, size_t n, int32_t label) {
   bool carries = false;
-  for (int32_t i = 0; i < n; ++i) carries |= p[i] == label || p[i] == -label;
+  for (size_t i = 0; i < n; ++i) carries |= p[i] == label || p[i] == -label;
   return carries;
+}
+
+// The number of cells from p on, at most n, that hold `label` before the first that does not:
+// compared eight at a time, a block the compiler turns into vector compares.
+size_t RunOf(const int32_t* p, size_t n, int32_t label) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    unsigned differs = 0;
+    for (size_t k = 0; k < 8; ++k) differs |= static_cast<unsigned>(p[i + k] != label);
+    if (differs != 0) break;
+  }
+  while (i < n && p[i] == label) ++i;
+  return i;
+}
+
+// The first cell from i on, before n, that holds a label not yet taken (air is 0, taken cells
+// are negative), or n: eight at a time, like RunOf.
+size_t NextUntaken(const int32_t* cells, size_t i, size_t n) {
+  for (; i + 8 <= n; i += 8) {
+    unsigned any = 0;
+    for (size_t k = 0; k < 8; ++k) any |= static_cast<unsigned>(cells[i + k] > 0);
+    if (any != 0) break;
+  }
+  while (i < n && cells[i] <= 0) ++i;
+  return i;
 }
 
 // The quick pass's view of a box from its start cell: the run of the label along x, then the
@@ -66,36 +91,59 @@ bool TakeBox(const Grid& g, Box& box) {
   while (x1 + 1 < g.w && start[x1 + 1 - x0] == label) ++x1;
   const int32_t nx = x1 - x0 + 1;
   int32_t y1 = y0;
-  while (y1 + 1 < g.h && AllHold(start + (y1 + 1 - y0) * row, nx, label)) ++y1;
+  if (nx == g.w) {  // whole rows: the rows below hold the label in one run
+    const size_t rows = RunOf(start + row, static_cast<size_t>(g.h - y0 - 1) * g.row, label) /
+                        g.row;
+    y1 = y0 + static_cast<int32_t>(rows);
+  } else {
+    while (y1 + 1 < g.h && AllHold(start + (y1 + 1 - y0) * row, nx, label)) ++y1;
+  }
   const int32_t ny = y1 - y0 + 1;
-  // Up the column of the start cell first; each layer found there must then hold the label
-  // over the whole rectangle.
+  // A rectangle of whole rows is one block of memory: its layers are then single runs.
+  const bool block = nx == g.w;
+  const size_t runLength = block ? static_cast<size_t>(nx) * static_cast<size_t>(ny)
+                                 : static_cast<size_t>(nx);
+  const int32_t runs = block ? 1 : ny;
   int32_t z1 = z0;
-  for (const int32_t* p = start + layer; z1 + 1 < g.d && *p == label; p += layer) ++z1;
-  if (nx > 1 || ny > 1) {
-    for (int32_t z = z0 + 1; z <= z1; ++z) {
-      const int32_t* p = start + (z - z0) * layer;
-      bool holds = true;
-      for (int32_t y = 0; y < ny && holds; ++y, p += row) holds = AllHold(p, nx, label);
-      if (!holds) {
-        z1 = z - 1;
-        break;
+  if (block && ny == g.h) {  // whole layers: the layers above hold the label in one run
+    const size_t layers =
+        RunOf(start + layer, static_cast<size_t>(g.d - z0 - 1) * g.layer, label) / g.layer;
+    z1 = z0 + static_cast<int32_t>(layers);
+  } else {
+    // Up the column of the start cell first; each layer found there must then hold the label
+    // over the whole rectangle.
+    for (const int32_t* p = start + layer; z1 + 1 < g.d && *p == label; p += layer) ++z1;
+    if (nx > 1 || ny > 1) {
+      for (int32_t z = z0 + 1; z <= z1; ++z) {
+        const int32_t* p = start + (z - z0) * layer;
+        bool holds = true;
+        for (int32_t r = 0; r < runs && holds; ++r, p += row) {
+          holds = AllHold(p, runLength, label);
+        }
+        if (!holds) {
+          z1 = z - 1;
+          break;
+        }
       }
     }
   }
   const int32_t nz = z1 - z0 + 1;
 
   if (z0 > 0) {
-    for (int32_t y = 0; y < ny; ++y) {
-      if (AnyCarries(start - layer + y * row, nx, label)) return false;
+    for (int32_t r = 0; r < runs; ++r) {
+      if (AnyCarries(start - layer + r * row, runLength, label)) return false;
     }
   }
-  for (int32_t z = 0; z < nz; ++z) {
-    int32_t* p = start + z * layer;
-    if (y0 > 0 && AnyCarries(p - row, nx, label)) return false;
-    for (int32_t y = 0; y < ny; ++y, p += row) {
-      if (x0 > 0 && (p[-1] == label || p[-1] == -label)) return false;
-      for (int32_t x = 0; x < nx; ++x) p[x] = -label;
+  if (block && ny == g.h) {
+    std::fill_n(start, static_cast<size_t>(nz) * g.layer, -label);
+  } else {
+    for (int32_t z = 0; z < nz; ++z) {
+      int32_t* p = start + z * layer;
+      if (y0 > 0 && AnyCarries(p - row, static_cast<size_t>(nx), label)) return false;
+      for (int32_t r = 0; r < runs; ++r, p += row) {
+        if (x0 > 0 && (p[-1] == label || p[-1] == -label)) return false;
+        for (size_t x = 0; x < runLength; ++x) p[x] = -label;
+      }
     }
   }
   box.x0 = x0, box.x1 = x1, box.y0 = y0, box.y1 = y1, box.z0 = z0, box.z1 = z1;
@@ -177,8 +225,7 @@ bool QuickPass(const Grid& g, const TestCase& testCase, int32_t& boxes) {
   for (size_t i = 0; i < count; ++i, ++x) {
     if (cells[i] <= 0) {
       const size_t from = i;
-      do ++i;
-      while (i < count && cells[i] <= 0);
+      i = NextUntaken(cells, i + 1, count);
       if (i == count) break;
       x += i - from;
     }
@@ -209,6 +256,13 @@ bool QuickPass(const Grid& g, const TestCase& testCase, int32_t& boxes) {
       Answer& answer = answers[(size.dx * 7 + size.dy * 3 + size.dz) & 63];
       if (!(answer.size == size)) answer = Answer{size, testCase.IsAllowed(size)};
       if (!answer.allowed) return false;
+      // The box's first run along x is taken: the scan goes on after it, and after the whole
+      // box where it is one block of memory (whole layers) or its first layer is (whole rows).
+      size_t skip = static_cast<size_t>(size.dx);
+      if (size.dx == g.w) skip *= static_cast<size_t>(size.dy);
+      if (size.dx == g.w && size.dy == g.h) skip *= static_cast<size_t>(size.dz);
+      i += skip - 1;
+      x += skip - 1;
     }
     ++boxes;
   }
@@ -256,7 +310,7 @@ void ExactPass(const Grid& g, const TestCase& testCase, int32_t& boxes) {
 
 }  // namespace
 
-void CheckBoxes(Solution& solution) {
+void CheckBoxes(Solution& solution, Path path) {
   const Grid g{solution.cells.data(),
                solution.w,
                solution.h,
@@ -265,7 +319,7 @@ void CheckBoxes(Solution& solution) {
                static_cast<size_t>(solution.w) * static_cast<size_t>(solution.h)};
   const TestCase& testCase = *solution.testCase;
   int32_t boxes = 0;
-  if (!QuickPass(g, testCase, boxes)) {
+  if (path == Path::kPlain || !QuickPass(g, testCase, boxes)) {
     // Something is wrong or unusual: the grid is put back as it was read (every mark is a
     // negated label, and every label was positive) and the rules decide which failure is first.
     for (int32_t& cell : solution.cells) cell = cell < 0 ? -cell : cell;
