@@ -92,8 +92,8 @@ bool TakeBox(const Grid& g, Box& box) {
   const int32_t nx = x1 - x0 + 1;
   int32_t y1 = y0;
   if (nx == g.w) {  // whole rows: the rows below hold the label in one run
-    const size_t rows = RunOf(start + row, static_cast<size_t>(g.h - y0 - 1) * g.row, label) /
-                        g.row;
+    const size_t rows =
+        RunOf(start + row, static_cast<size_t>(g.h - y0 - 1) * g.row, label) / g.row;
     y1 = y0 + static_cast<int32_t>(rows);
   } else {
     while (y1 + 1 < g.h && AllHold(start + (y1 + 1 - y0) * row, nx, label)) ++y1;
@@ -101,8 +101,8 @@ bool TakeBox(const Grid& g, Box& box) {
   const int32_t ny = y1 - y0 + 1;
   // A rectangle of whole rows is one block of memory: its layers are then single runs.
   const bool block = nx == g.w;
-  const size_t runLength = block ? static_cast<size_t>(nx) * static_cast<size_t>(ny)
-                                 : static_cast<size_t>(nx);
+  const size_t runLength =
+      block ? static_cast<size_t>(nx) * static_cast<size_t>(ny) : static_cast<size_t>(nx);
   const int32_t runs = block ? 1 : ny;
   int32_t z1 = z0;
   if (block && ny == g.h) {  // whole layers: the layers above hold the label in one run

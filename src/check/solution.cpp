@@ -125,7 +125,8 @@ template <class Height>
     }
     --left;
   };
-  while (left > 0) {
+  if (left == 0) return;
+  for (;;) {  // one buffer's whole lines, then the line that runs past it
     const char* const data = reader.buffer.get();
     const char* const end = data + reader.end;  // *end is the stop byte, a line feed
     const char* p = data + reader.begin;

@@ -147,8 +147,7 @@ void ReadInputFile(const char* path, std::vector<TestCase>& testCases) {
   ReadInputFile(reader, testCases, line);
 }
 
-void ReadInputFile(LineReader& reader, std::vector<TestCase>& testCases, int64_t& line,
-                   Path path) {
+void ReadInputFile(LineReader& reader, std::vector<TestCase>& testCases, int64_t& line, Path path) {
   TextLine text;
   line = 1;
   if (!ReadTextLine(reader, text)) Fail("manjka prva vrstica z imenom naloge", 137);

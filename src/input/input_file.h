@@ -28,5 +28,4 @@ void ReadInputFile(LineReader& reader, std::vector<TestCase>& testCases, int64_t
 
 // Reads one block into the fresh `testCase`; `line` holds the number of the line last read (or
 // missing) and grows by one per line read. Leaves the reader just after the block.
-void ReadTestCase(TestCase& testCase, LineReader& reader, int64_t& line,
-                  Path path = Path::kBlock);
+void ReadTestCase(TestCase& testCase, LineReader& reader, int64_t& line, Path path = Path::kBlock);

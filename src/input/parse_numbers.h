@@ -97,16 +97,16 @@ inline unsigned DigitRun(uint64_t word) {
   const uint64_t x = word ^ 0x3030303030303030u;  // a digit byte becomes 0..9
   // A byte's top bit is set when it is not 0..9: when its low seven bits are 10 or more (the
   // addition cannot carry into the next byte), or its own top bit is set.
-  const uint64_t other = (((x & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | x) &
-                         0x8080808080808080u;
+  const uint64_t other =
+      (((x & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | x) & 0x8080808080808080u;
   return other == 0 ? 8 : static_cast<unsigned>(std::countr_zero(other)) / 8;
 }
 
 // The value of the first n (1..8) digit bytes of the word.
 inline uint64_t DigitsValue(uint64_t word, unsigned n) {
   uint64_t x = (word & 0x0F0F0F0F0F0F0F0Fu) << (64 - 8 * n);  // leading zeros in the low bytes
-  x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FFu;                // pairs of digits
-  x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFu;              // fours
+  x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FFu;              // pairs of digits
+  x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFu;            // fours
   return (x * 10000 + (x >> 32)) & 0xFFFFFFFFu;
 }
 

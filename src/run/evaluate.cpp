@@ -182,7 +182,8 @@ bool LoadTask(LineReader& input, std::vector<TestCase>& testCases, Evaluation& e
   evaluation = Evaluation{};
   const Solution none;
   int64_t line = 0;
-  Guarded(evaluation, input, line, none, options, [&] { ReadInputFile(input, testCases, line, options.path); });
+  Guarded(evaluation, input, line, none, options,
+          [&] { ReadInputFile(input, testCases, line, options.path); });
   if (evaluation.verdict != Verdict::kOk) testCases.clear();
   return evaluation.verdict == Verdict::kOk;
 }

@@ -23,10 +23,10 @@ std::string Outcome(const Evaluation& e) {
           e.excerpt + "]";
   if (e.failure) {
     const FailureSite& s = e.failure->site;
-    for (int64_t v : {int64_t{static_cast<int>(s.kind)}, int64_t{s.x}, int64_t{s.y},
-                      int64_t{s.z}, int64_t{s.height}, int64_t{s.label}, int64_t{s.x0},
-                      int64_t{s.x1}, int64_t{s.y0}, int64_t{s.y1}, int64_t{s.z0}, int64_t{s.z1},
-                      s.count, static_cast<int64_t>(s.group.size())}) {
+    for (int64_t v : {int64_t{static_cast<int>(s.kind)}, int64_t{s.x}, int64_t{s.y}, int64_t{s.z},
+                      int64_t{s.height}, int64_t{s.label}, int64_t{s.x0}, int64_t{s.x1},
+                      int64_t{s.y0}, int64_t{s.y1}, int64_t{s.z0}, int64_t{s.z1}, s.count,
+                      static_cast<int64_t>(s.group.size())}) {
       text += " " + std::to_string(v);
     }
     text += " bytes [" + s.bytes + "]";
@@ -76,8 +76,9 @@ std::string Mutate(std::mt19937_64& rng, std::string text, size_t from, std::str
   const auto numbers = Numbers(text, from);
   if (numbers.empty()) return text;
   const auto [at, length] = numbers[pick(numbers.size())];
-  static const char* const kBig[] = {"2147483647", "2147483648", "4294967296",
-                                     "99999999999", "21474836470", "000000000000000000007",
+  static const char* const kBig[] = {"2147483647",           "2147483648",
+                                     "4294967296",           "99999999999",
+                                     "21474836470",          "000000000000000000007",
                                      "18446744073709551617", "9223372036854775808"};
   static const char kBad[] = {'-', '+', 'x', '.', '\0', '\x80', '\xff', '\n'};
   switch (pick(11)) {
@@ -137,7 +138,7 @@ TEST(BlockPaths, GiveThePlainPathsOutcomeOnGeneratedAndMutatedEntries) {
     shape.maxExtent = in(1, 4);
     shape.reuseLabels = in(0, 1) == 1;
     if (seed % 25 == 0) shape = RandomShape{80, 60, 3, 3, 3, true};  // maps kept a byte a height
-    if (seed % 25 == 1) shape = RandomShape{1, 1, 40, 1, 1, false};   // a tower
+    if (seed % 25 == 1) shape = RandomShape{1, 1, 40, 1, 1, false};  // a tower
     const Instance a = RandomInstance(rng, shape);
     const Instance b = RandomInstance(rng, shape);
     const std::string input = InputText({&a, &b});
@@ -173,8 +174,9 @@ TEST(BlockPaths, GiveThePlainPathsOutcomeOnLinesLongerThanTheBuffer) {
   const Instance row = UnitBoxesInstance(3000, 1);
   const std::string input = InputText({&row});
   const std::string valid = SubmissionText({&row}, {1});
-  const std::string tails[] = {"",        " 2147483648", " 99999999999", " 7x", " 1",
-                               "\r",      " 0000000000000000000000001",   " \t\v\f\r"};
+  const std::string tails[] = {
+      "",         " 2147483648", " 99999999999", " 7x", " 1", "\r", " 0000000000000000000000001",
+      " \t\v\f\r"};
   for (const std::string& tail : tails) {
     std::string submission = valid;
     submission.insert(submission.size() - 1, tail);
