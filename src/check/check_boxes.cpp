@@ -80,7 +80,7 @@ size_t NextUntaken(const int32_t* cells, size_t i, size_t n) {
 // the left, front or bottom face, B's own test sees it. On the right, back or top face, c was
 // taken by another box B', and since B' holds every cell of its range, the cell of B next to c
 // lies on the left, front or bottom face of B', whose test saw it.
-bool TakeBox(const Grid& g, Box& box) {
+bool TakeBox(const Grid g, Box& box) {
   const int32_t label = box.label;
   const int32_t x0 = box.x, y0 = box.y, z0 = box.z;
   const auto row = static_cast<ptrdiff_t>(g.row);
@@ -206,7 +206,11 @@ std::string BadShape(const Box& box, const BoxSize& size) {
 // the whole entry is valid; then `boxes` is its number of boxes and every labelled cell holds
 // its negated label, exactly as the rules leave them. False at the first thing unusual, with
 // the grid partly marked.
-bool QuickPass(const Grid& g, const TestCase& testCase, int32_t& boxes) {
+bool QuickPass(const Grid& grid, const TestCase& testCase, int32_t& boxes) {
+  // Local copies: a store to a cell could otherwise change the grid's extents or the count, as
+  // far as the compiler knows, and they would be read again from memory after every store.
+  const Grid g = grid;
+  int32_t found = 0;
   // Boxes of an entry come in a few sizes: a small direct-mapped memo of the allowed-size set's
   // answers spares a hash lookup per box.
   struct Answer {
@@ -264,8 +268,9 @@ bool QuickPass(const Grid& g, const TestCase& testCase, int32_t& boxes) {
       i += skip - 1;
       x += skip - 1;
     }
-    ++boxes;
+    ++found;
   }
+  boxes = found;
   return true;
 }
 

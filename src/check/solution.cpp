@@ -125,8 +125,8 @@ template <class Height>
     }
     --left;
   };
-  if (left == 0) return;
   for (;;) {  // one buffer's whole lines, then the line that runs past it
+    if (left == 0) break;
     const char* const data = reader.buffer.get();
     const char* const end = data + reader.end;  // *end is the stop byte, a line feed
     const char* p = data + reader.begin;

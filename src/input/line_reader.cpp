@@ -14,9 +14,8 @@ void AttachLineReader(LineReader& reader, int fd, size_t capacity) {
   CloseFile(reader.fd);
   reader.fd = fd;
   reader.capacity = capacity;
-  // The stop byte after the data, and 7 bytes more that the block paths may load with it (their
-  // words of 8 bytes); zeroed once, so that no load sees uninitialised memory.
-  reader.buffer = std::unique_ptr<char[]>(new char[capacity + 8]());
+  // Left uninitialised: bytes are read into it before they are used.
+  reader.buffer = std::unique_ptr<char[]>(new char[capacity + 1]);
   reader.buffer[0] = '\n';  // the stop byte after the (no) data
   reader.begin = reader.end = 0;
   reader.bufferOffset = 0;

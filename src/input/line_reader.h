@@ -37,7 +37,7 @@ struct LineReader {
 
   int fd = -1;
   size_t capacity = 0;
-  std::unique_ptr<char[]> buffer;  // capacity + 8 bytes: buffer[end] is always a line feed, the
+  std::unique_ptr<char[]> buffer;  // capacity + 1 bytes: buffer[end] is always a line feed, the
                                    // stop byte that ends every scan of the data
   size_t begin = 0;                // unread bytes are buffer[begin, end)
   size_t end = 0;

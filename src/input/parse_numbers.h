@@ -12,9 +12,7 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -88,62 +86,26 @@ inline const char* ScanNumbers(NumberScan& scan, const char* p, const char* end)
   return p;
 }
 
-// Eight digits at a time: the block paths read a number's digits as one 8-byte word (bytes in
-// memory order, the first in the lowest byte, as on every system this is built for).
-static_assert(std::endian::native == std::endian::little);
-
-// The number of digits at p (0..8, 8 meaning 8 or more), from the eight bytes at p.
-inline unsigned DigitRun(uint64_t word) {
-  const uint64_t x = word ^ 0x3030303030303030u;  // a digit byte becomes 0..9
-  // A byte's top bit is set when it is not 0..9: when its low seven bits are 10 or more (the
-  // addition cannot carry into the next byte), or its own top bit is set.
-  const uint64_t other =
-      (((x & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | x) & 0x8080808080808080u;
-  return other == 0 ? 8 : static_cast<unsigned>(std::countr_zero(other)) / 8;
-}
-
-// The value of the first n (1..8) digit bytes of the word.
-inline uint64_t DigitsValue(uint64_t word, unsigned n) {
-  uint64_t x = (word & 0x0F0F0F0F0F0F0F0Fu) << (64 - 8 * n);  // leading zeros in the low bytes
-  x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FFu;              // pairs of digits
-  x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFu;            // fours
-  return (x * 10000 + (x >> 32)) & 0xFFFFFFFFu;
-}
-
 // Reads the number whose first digit is at p into `value` and returns the byte after it, or
 // nullptr when it is written with more than ten digits or exceeds 2147483647 (the plain scan then
-// finds the failure, or takes leading zeros). Reads up to 8 bytes from p on, which must be
-// readable.
+// finds the failure, or takes leading zeros). The digits must be followed by a byte that is not
+// a digit. The value is checked once, after the last digit: ten digits cannot wrap.
 [[gnu::always_inline]] inline const char* TakeNumber(const char* p, uint64_t& value) {
-  if (static_cast<unsigned>(static_cast<unsigned char>(p[1])) - 48u >= 10) {  // one digit
-    value = static_cast<unsigned char>(*p) - 48u;
-    return p + 1;
-  }
-  uint64_t word = 0;
-  std::memcpy(&word, p, sizeof word);
-  const unsigned n = DigitRun(word);
-  if (n < 8) {
-    value = DigitsValue(word, n);
-    return p + n;
-  }
   const char* const first = p;
-  value = DigitsValue(word, 8);
-  p += 8;
-  for (unsigned digit; (digit = static_cast<unsigned char>(*p) - 48u) < 10; ++p) {
-    value = value * 10 + digit;
-    if (p - first >= 10) return nullptr;  // an eleventh digit (the value cannot wrap before)
-  }
-  return value > 2147483647u ? nullptr : p;
+  unsigned digit = static_cast<unsigned char>(*p) - 48u;
+  value = digit;
+  while ((digit = static_cast<unsigned char>(*++p) - 48u) < 10) value = value * 10 + digit;
+  return p - first > 10 || value > 2147483647u ? nullptr : p;
 }
 
-// The block path for a line that must hold exactly `count` numbers: tokenizes the line at p
-// straight into out[0..count) and returns the byte after the line's line feed. Returns nullptr,
-// with out[] partly written, when the line is anything but `count` numbers of at most ten digits
-// each (more or fewer numbers, a bad character, a number above 2147483647 or written with more
-// than ten digits): the plain scan then reads it again to find its count or its failure, so this
-// path raises nothing and decides nothing. The line must end in a line feed followed by 7
-// readable bytes (a reader's stop byte and padding serve; the caller sees from the result that
-// the line ran into the stop byte).
+// The block path for a line that must hold exactly `count` (1 or more) numbers: tokenizes the
+// line at p straight into out[0..count) and returns the byte after the line's line feed. Returns
+// nullptr, with out[] partly written, when the line is anything but `count` numbers of at most
+// ten digits each (more or fewer numbers, a bad character, a number above 2147483647 or written
+// with more than ten digits): the plain scan then reads it again to find its count or its
+// failure, so this path raises nothing and decides nothing. The line must end in a readable
+// line feed (a reader's stop byte serves; the caller sees from the result that the line ran into
+// it).
 [[gnu::always_inline]] inline const char* TakeRow(const char* p, int32_t* out, int32_t count) {
   int32_t x = 0;
   do {
