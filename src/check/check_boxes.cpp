@@ -31,17 +31,17 @@ struct Grid {
 };
 
 // True when each of the n cells from p on holds `label`.
-bool AllHold(const int32_t* p, size_t n, int32_t label) {
-  for (size_t i = 0; i < n; ++i) {
+bool AllHold(const int32_t* p, int32_t n, int32_t label) {
+  for (int32_t i = 0; i < n; ++i) {
     if (p[i] != label) return false;
   }
   return true;
 }
 
 // True when one of the n cells from p on carries `label`, taken (negated) or not.
-bool AnyCarries(const int32_t* p, size_t n, int32_t label) {
+bool AnyCarries(const int32_t* p, int32_t n, int32_t label) {
   bool carries = false;
-  for (size_t i = 0; i < n; ++i) carries |= p[i] == label || p[i] == -label;
+  for (int32_t i = 0; i < n; ++i) carries |= p[i] == label || p[i] == -label;
   return carries;
 }
 
@@ -58,18 +58,6 @@ size_t RunOf(const int32_t* p, size_t n, int32_t label) {
   return i;
 }
 
-// The first cell from i on, before n, that holds a label not yet taken (air is 0, taken cells
-// are negative), or n: eight at a time, like RunOf.
-size_t NextUntaken(const int32_t* cells, size_t i, size_t n) {
-  for (; i + 8 <= n; i += 8) {
-    unsigned any = 0;
-    for (size_t k = 0; k < 8; ++k) any |= static_cast<unsigned>(cells[i + k] > 0);
-    if (any != 0) break;
-  }
-  while (i < n && cells[i] <= 0) ++i;
-  return i;
-}
-
 // The quick pass's view of a box from its start cell: the run of the label along x, then the
 // rows along y and the layers along z that hold it over the whole run. The box is taken (its
 // cells negated) unless a cell on its left, front or bottom face carries the label, taken or
@@ -80,7 +68,41 @@ size_t NextUntaken(const int32_t* cells, size_t i, size_t n) {
 // the left, front or bottom face, B's own test sees it. On the right, back or top face, c was
 // taken by another box B', and since B' holds every cell of its range, the cell of B next to c
 // lies on the left, front or bottom face of B', whose test saw it.
-bool TakeBox(const Grid g, Box& box) {
+// TakeBox for a box whose rows span the grid's whole width: the rows of each of its layers are
+// one block of memory, compared and marked as one run, and when it spans whole layers too, the
+// box itself is one block.
+bool TakeWholeRows(const Grid& g, Box& box, int32_t* start) {
+  const int32_t label = box.label;
+  const int32_t y0 = box.y, z0 = box.z;
+  const auto layer = static_cast<ptrdiff_t>(g.layer);
+  const size_t rows =
+      RunOf(start + g.row, static_cast<size_t>(g.h - y0 - 1) * g.row, label) / g.row;
+  const int32_t ny = static_cast<int32_t>(rows) + 1;
+  const size_t block = g.row * static_cast<size_t>(ny);  // cells of one layer of the box
+  int32_t z1 = z0;
+  if (ny == g.h) {  // whole layers: the layers above hold the label in one run
+    z1 += static_cast<int32_t>(
+        RunOf(start + layer, static_cast<size_t>(g.d - z0 - 1) * g.layer, label) / g.layer);
+  } else {
+    while (z1 + 1 < g.d && RunOf(start + (z1 + 1 - z0) * layer, block, label) == block) ++z1;
+  }
+  const int32_t nz = z1 - z0 + 1;
+  if (z0 > 0 && AnyCarries(start - layer, static_cast<int32_t>(block), label)) return false;
+  if (ny == g.h) {
+    std::fill_n(start, static_cast<size_t>(nz) * g.layer, -label);
+  } else {
+    for (int32_t z = 0; z < nz; ++z) {
+      int32_t* p = start + z * layer;
+      if (y0 > 0 && AnyCarries(p - g.row, g.w, label)) return false;
+      std::fill_n(p, block, -label);
+    }
+  }
+  box.x0 = 0, box.x1 = g.w - 1, box.y0 = y0, box.y1 = y0 + ny - 1, box.z0 = z0, box.z1 = z1;
+  box.cells = int64_t{g.w} * ny * nz;
+  return true;
+}
+
+bool TakeBox(const Grid& g, Box& box) {
   const int32_t label = box.label;
   const int32_t x0 = box.x, y0 = box.y, z0 = box.z;
   const auto row = static_cast<ptrdiff_t>(g.row);
@@ -90,60 +112,38 @@ bool TakeBox(const Grid g, Box& box) {
   int32_t x1 = x0;
   while (x1 + 1 < g.w && start[x1 + 1 - x0] == label) ++x1;
   const int32_t nx = x1 - x0 + 1;
+  if (nx == g.w) return TakeWholeRows(g, box, start);
   int32_t y1 = y0;
-  if (nx == g.w) {  // whole rows: the rows below hold the label in one run
-    const size_t rows =
-        RunOf(start + row, static_cast<size_t>(g.h - y0 - 1) * g.row, label) / g.row;
-    y1 = y0 + static_cast<int32_t>(rows);
-  } else {
-    while (y1 + 1 < g.h && AllHold(start + (y1 + 1 - y0) * row, nx, label)) ++y1;
-  }
+  while (y1 + 1 < g.h && AllHold(start + (y1 + 1 - y0) * row, nx, label)) ++y1;
   const int32_t ny = y1 - y0 + 1;
-  // A rectangle of whole rows is one block of memory: its layers are then single runs.
-  const bool block = nx == g.w;
-  const size_t runLength =
-      block ? static_cast<size_t>(nx) * static_cast<size_t>(ny) : static_cast<size_t>(nx);
-  const int32_t runs = block ? 1 : ny;
+  // Up the column of the start cell first; each layer found there must then hold the label
+  // over the whole rectangle.
   int32_t z1 = z0;
-  if (block && ny == g.h) {  // whole layers: the layers above hold the label in one run
-    const size_t layers =
-        RunOf(start + layer, static_cast<size_t>(g.d - z0 - 1) * g.layer, label) / g.layer;
-    z1 = z0 + static_cast<int32_t>(layers);
-  } else {
-    // Up the column of the start cell first; each layer found there must then hold the label
-    // over the whole rectangle.
-    for (const int32_t* p = start + layer; z1 + 1 < g.d && *p == label; p += layer) ++z1;
-    if (nx > 1 || ny > 1) {
-      for (int32_t z = z0 + 1; z <= z1; ++z) {
-        const int32_t* p = start + (z - z0) * layer;
-        bool holds = true;
-        for (int32_t r = 0; r < runs && holds; ++r, p += row) {
-          holds = AllHold(p, runLength, label);
-        }
-        if (!holds) {
-          z1 = z - 1;
-          break;
-        }
+  for (const int32_t* p = start + layer; z1 + 1 < g.d && *p == label; p += layer) ++z1;
+  if (nx > 1 || ny > 1) {
+    for (int32_t z = z0 + 1; z <= z1; ++z) {
+      const int32_t* p = start + (z - z0) * layer;
+      bool holds = true;
+      for (int32_t y = 0; y < ny && holds; ++y, p += row) holds = AllHold(p, nx, label);
+      if (!holds) {
+        z1 = z - 1;
+        break;
       }
     }
   }
   const int32_t nz = z1 - z0 + 1;
 
   if (z0 > 0) {
-    for (int32_t r = 0; r < runs; ++r) {
-      if (AnyCarries(start - layer + r * row, runLength, label)) return false;
+    for (int32_t y = 0; y < ny; ++y) {
+      if (AnyCarries(start - layer + y * row, nx, label)) return false;
     }
   }
-  if (block && ny == g.h) {
-    std::fill_n(start, static_cast<size_t>(nz) * g.layer, -label);
-  } else {
-    for (int32_t z = 0; z < nz; ++z) {
-      int32_t* p = start + z * layer;
-      if (y0 > 0 && AnyCarries(p - row, static_cast<size_t>(nx), label)) return false;
-      for (int32_t r = 0; r < runs; ++r, p += row) {
-        if (x0 > 0 && (p[-1] == label || p[-1] == -label)) return false;
-        for (size_t x = 0; x < runLength; ++x) p[x] = -label;
-      }
+  for (int32_t z = 0; z < nz; ++z) {
+    int32_t* p = start + z * layer;
+    if (y0 > 0 && AnyCarries(p - row, nx, label)) return false;
+    for (int32_t y = 0; y < ny; ++y, p += row) {
+      if (x0 > 0 && (p[-1] == label || p[-1] == -label)) return false;
+      for (int32_t x = 0; x < nx; ++x) p[x] = -label;
     }
   }
   box.x0 = x0, box.x1 = x1, box.y0 = y0, box.y1 = y1, box.z0 = z0, box.z1 = z1;
@@ -229,7 +229,8 @@ bool QuickPass(const Grid& grid, const TestCase& testCase, int32_t& boxes) {
   for (size_t i = 0; i < count; ++i, ++x) {
     if (cells[i] <= 0) {
       const size_t from = i;
-      i = NextUntaken(cells, i + 1, count);
+      do ++i;
+      while (i < count && cells[i] <= 0);
       if (i == count) break;
       x += i - from;
     }
