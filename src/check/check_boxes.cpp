@@ -58,16 +58,6 @@ size_t RunOf(const int32_t* p, size_t n, int32_t label) {
   return i;
 }
 
-// The quick pass's view of a box from its start cell: the run of the label along x, then the
-// rows along y and the layers along z that hold it over the whole run. The box is taken (its
-// cells negated) unless a cell on its left, front or bottom face carries the label, taken or
-// not. False means the entry is not plainly valid.
-//
-// Why three faces are enough: if the pass takes every labelled cell this way, each box is a
-// whole component. A cell c of the label next to box B, outside it, lies on a face of B. On
-// the left, front or bottom face, B's own test sees it. On the right, back or top face, c was
-// taken by another box B', and since B' holds every cell of its range, the cell of B next to c
-// lies on the left, front or bottom face of B', whose test saw it.
 // TakeBox for a box whose rows span the grid's whole width: the rows of each of its layers are
 // one block of memory, compared and marked as one run, and when it spans whole layers too, the
 // box itself is one block.
@@ -102,6 +92,16 @@ bool TakeWholeRows(const Grid& g, Box& box, int32_t* start) {
   return true;
 }
 
+// The quick pass's view of a box from its start cell: the run of the label along x, then the
+// rows along y and the layers along z that hold it over the whole run. The box is taken (its
+// cells negated) unless a cell on its left, front or bottom face carries the label, taken or
+// not. False means the entry is not plainly valid.
+//
+// Why three faces are enough: if the pass takes every labelled cell this way, each box is a
+// whole component. A cell c of the label next to box B, outside it, lies on a face of B. On
+// the left, front or bottom face, B's own test sees it. On the right, back or top face, c was
+// taken by another box B', and since B' holds every cell of its range, the cell of B next to c
+// lies on the left, front or bottom face of B', whose test saw it.
 bool TakeBox(const Grid& g, Box& box) {
   const int32_t label = box.label;
   const int32_t x0 = box.x, y0 = box.y, z0 = box.z;
