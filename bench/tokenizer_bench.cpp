@@ -1,7 +1,8 @@
 // Tokenizer throughput in bytes per second (bytes_per_second uses binary prefixes, M = 2^20; the
 // bytes_si counter the same rate with decimal ones, M = 10^6): ParseNumbers on a line held in a
-// string (it copies the line and sizes its output list on every call), and ScanNumbers
-// alone on an in-memory buffer that ends in the line feed the line reader places after its data.
+// string (it copies the line and sizes its output list on every call), ScanNumbers alone on an
+// in-memory buffer that ends in the line feed the line reader places after its data, and the
+// block path's TakeRow on the same buffer.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -110,5 +111,22 @@ void BM_ScanNumbers(benchmark::State& state) {
   SetRates(state, buffer.size() - 1);
 }
 BENCHMARK(BM_ScanNumbers)->DenseRange(0, 2);
+
+// The block path's tokenizer of a whole line of w numbers (label lines): TakeRow on the same
+// buffer (not on the worst-case line, whose long numbers it leaves to the plain scan).
+void BM_TakeRow(benchmark::State& state) {
+  std::string buffer = Line(state.range(0));
+  buffer += '\n';
+  std::vector<int32_t> numbers(1000);
+  const char* next = nullptr;
+  for (auto _ : state) {
+    next = TakeRow(buffer.data(), numbers.data(), 1000);
+    benchmark::DoNotOptimize(next);
+    benchmark::ClobberMemory();
+  }
+  if (next != buffer.data() + buffer.size()) state.SkipWithError("line not taken whole");
+  SetRates(state, buffer.size() - 1);
+}
+BENCHMARK(BM_TakeRow)->DenseRange(0, 1);
 
 }  // namespace

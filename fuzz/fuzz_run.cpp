@@ -1,6 +1,8 @@
 // Fuzzes the whole evaluation run: the fuzzer's bytes are an input file and a submission,
 // separated by the first occurrence of kSplit (no separator: all of it is the input file).
-// Whatever the bytes, the run must end with exit code 0 and exactly one well-formed report.
+// Whatever the bytes, the run must end with exit code 0 and exactly one well-formed report, and
+// the plain paths of reading and of the box check (the reference), and the block paths through a
+// buffer of a few bytes, must give the same report bytes.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -9,7 +11,9 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "run/evaluate.h"
 #include "run/run_eval.h"
 
 namespace {
@@ -39,6 +43,21 @@ bool IsDecimal(std::string_view s) {
     if (c < '0' || c > '9') return false;
   }
   return true;
+}
+
+// The report of the evaluation on `path`, read through buffers of `capacity` bytes.
+std::string ReportOn(const std::string& input, const std::string& submission, Path path,
+                     size_t capacity) {
+  EvalOptions options;
+  options.path = path;
+  std::vector<TestCase> testCases;
+  Evaluation evaluation;
+  LineReader inputReader;
+  OpenLineReader(inputReader, input.c_str(), capacity);
+  if (!LoadTask(inputReader, testCases, evaluation, options)) return ReportText(evaluation);
+  LineReader submissionReader;
+  OpenLineReader(submissionReader, submission.c_str(), capacity);
+  return ReportText(EvaluateSubmission(testCases, submissionReader, options));
 }
 
 // One of the three report forms, exactly.
@@ -99,6 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (!WellFormed(report)) {
     std::fprintf(stderr, "malformed report:\n%s\n", report.c_str());
+    std::abort();
+  }
+  if (ReportOn(args[2], args[3], Path::kPlain, kReadBufferSize) != report ||
+      ReportOn(args[2], args[3], Path::kBlock, 1 + size % 61) != report) {
+    std::fprintf(stderr, "the plain and block paths disagree; block report:\n%s\n", report.c_str());
     std::abort();
   }
   close(inputFd);

@@ -8,8 +8,9 @@
 # vzm-generate into the scratch folder, runs the evaluator once under /usr/bin/time -v (peak RSS)
 # and checks that its report equals expected.txt, then times it with hyperfine (one warm-up run,
 # then N runs; the files are in the page cache). Prints a table at the end: tests T, bytes read
-# (input + submission), median and fastest wall time, MB/s of the median (10^6 bytes per second)
-# and peak RSS. Timings on a shared virtual machine vary by tens of percent from run to run:
+# (input + submission), median and fastest wall time, MB/s of the median (10^6 bytes per second),
+# peak RSS, and the floor: the median time of one read of the same files with a line-feed scan
+# (`wc -l`, timed in the same runs), with the evaluator's median as a multiple of it (x_floor). Timings on a shared virtual machine vary by tens of percent from run to run:
 # compare medians of many runs, and the fastest run as a second opinion.
 #
 #   --smoke       T = 1 or 2 per shape, 2 timed runs, short micro-benchmarks (for CI)
@@ -53,7 +54,7 @@ while [ $# -gt 0 ]; do
       [ -f "scripts/bench/$2.sh" ] || { echo "bench.sh: no suite scripts/bench/$2.sh" >&2; exit 2; }
       suites+=("$2"); shift ;;
     --all) all=1 ;;
-    -h|--help) sed -n '2,33p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,34p' "$0"; exit 0 ;;
     -*) echo "bench.sh: unknown option $1" >&2; exit 2 ;;
     *)
       if [ -z "${full_tests[$1]+set}" ]; then
@@ -139,10 +140,12 @@ if [ $files = 1 ]; then
       head -c 600 "$dir/report.txt" >&2
     fi
 
+    # The floor: reading the files once, finding their line ends.
+    floor=(-n floor "wc -l $(printf '%q ' "$dir/input.txt" "$dir/submission.txt")")
     # Timing: with --compare, alternating rounds of 2 runs of each binary, else one series.
     if [ -z "$compare" ]; then
       hyperfine -N --warmup 1 --runs "$runs" --style basic -n this \
-        --export-json "$dir/round-1.json" "$(printf '%q ' "${cmd[@]}")"
+        --export-json "$dir/round-1.json" "$(printf '%q ' "${cmd[@]}")" "${floor[@]}"
     else
       other=("${compare_prefix[@]}" "$compare" eval "$dir/input.txt" "$dir/submission.txt"
         "$dir/report-compare.txt")
@@ -161,10 +164,11 @@ if [ $files = 1 ]; then
       that=(-n compare "$(printf '%q ' "${other[@]}")")
       for ((round = 1; round <= (runs + 1) / 2; ++round)); do
         if ((round % 2)); then pair=("${this[@]}" "${that[@]}"); else pair=("${that[@]}" "${this[@]}"); fi
-        hyperfine -N --runs 2 --style none --export-json "$dir/round-$round.json" "${pair[@]}"
+        hyperfine -N --runs 2 --style none --export-json "$dir/round-$round.json" "${pair[@]}" \
+          "${floor[@]}"
       done
     fi
-    read -r median fastest other_median < <(python3 - "$scratch/$shape.hyperfine.json" \
+    read -r median fastest other_median floor_median < <(python3 - "$scratch/$shape.hyperfine.json" \
       "$dir"/round-*.json <<'PY'
 import json, statistics, sys
 rounds = [json.load(open(path)) for path in sys.argv[2:]]
@@ -174,14 +178,15 @@ for data in rounds:
     for result in data["results"]:
         times.setdefault(result["command"], []).extend(result["times"])
 other = statistics.median(times["compare"]) if "compare" in times else "-"
-print(statistics.median(times["this"]), min(times["this"]), other)
+print(statistics.median(times["this"]), min(times["this"]), other,
+      statistics.median(times["floor"]))
 PY
 )
     rows+=("$(awk -v s="$shape" -v t="$tests" -v b="$bytes" -v m="$median" -v f="$fastest" \
       -v o="$other_median" -v k="$rss_kb" -v g="${target[$shape]}" -v v="$verdict" \
-      -v z="$compare_start" 'BEGIN {
-        line = sprintf("%-10s %5d %12d %9.3f %7.3f %8.1f %5d %9.1f", s, t, b, m, f,
-                       b / m / 1e6, g, k / 1024)
+      -v z="$compare_start" -v l="$floor_median" 'BEGIN {
+        line = sprintf("%-10s %5d %12d %9.3f %7.3f %8.1f %5d %9.1f %7.3f %7.1fx", s, t, b, m, f,
+                       b / m / 1e6, g, k / 1024, l, m / l)
         if (o != "-") line = line sprintf(" %9.3f %7.2fx", o, o / m)
         if (o != "-" && z > 0) line = line sprintf(" %8.2fx", (o - z) / m)
         printf "%s  %s", line, v }')")
@@ -191,17 +196,17 @@ PY
   echo
   echo "=== evaluator on stress files (median of $runs runs; MB = 10^6 bytes; RSS in MiB)"
   if [ -z "$compare" ]; then
-    printf '%-10s %5s %12s %9s %7s %8s %5s %9s  %s\n' shape T bytes median_s min_s MB/s aim \
-      peak_RSS report
+    printf '%-10s %5s %12s %9s %7s %8s %5s %9s %7s %8s  %s\n' shape T bytes median_s min_s MB/s \
+      aim peak_RSS floor_s x_floor report
   else
     echo "(speed-up: the median of $compare over this build's median)"
     if [ "$compare_start" != 0 ]; then
       echo "(w/o_start: the same without node's own start, node -e 0: $compare_start s median)"
-      printf '%-10s %5s %12s %9s %7s %8s %5s %9s %9s %8s %9s  %s\n' shape T bytes median_s \
-        min_s MB/s aim peak_RSS cmp_med_s speed-up w/o_start report
+      printf '%-10s %5s %12s %9s %7s %8s %5s %9s %7s %8s %9s %8s %9s  %s\n' shape T bytes \
+        median_s min_s MB/s aim peak_RSS floor_s x_floor cmp_med_s speed-up w/o_start report
     else
-      printf '%-10s %5s %12s %9s %7s %8s %5s %9s %9s %8s  %s\n' shape T bytes median_s min_s \
-        MB/s aim peak_RSS cmp_med_s speed-up report
+      printf '%-10s %5s %12s %9s %7s %8s %5s %9s %7s %8s %9s %8s  %s\n' shape T bytes median_s \
+        min_s MB/s aim peak_RSS floor_s x_floor cmp_med_s speed-up report
     fi
   fi
   for row in "${rows[@]}"; do echo "$row"; done

@@ -45,6 +45,53 @@ bool AnyCarries(const int32_t* p, int32_t n, int32_t label) {
   return carries;
 }
 
+// The number of cells from p on, at most n, that hold `label` before the first that does not:
+// compared eight at a time, a block the compiler turns into vector compares.
+size_t RunOf(const int32_t* p, size_t n, int32_t label) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    unsigned differs = 0;
+    for (size_t k = 0; k < 8; ++k) differs |= static_cast<unsigned>(p[i + k] != label);
+    if (differs != 0) break;
+  }
+  while (i < n && p[i] == label) ++i;
+  return i;
+}
+
+// TakeBox for a box whose rows span the grid's whole width: the rows of each of its layers are
+// one block of memory, compared and marked as one run, and when it spans whole layers too, the
+// box itself is one block.
+bool TakeWholeRows(const Grid& g, Box& box, int32_t* start) {
+  const int32_t label = box.label;
+  const int32_t y0 = box.y, z0 = box.z;
+  const auto layer = static_cast<ptrdiff_t>(g.layer);
+  const size_t rows =
+      RunOf(start + g.row, static_cast<size_t>(g.h - y0 - 1) * g.row, label) / g.row;
+  const int32_t ny = static_cast<int32_t>(rows) + 1;
+  const size_t block = g.row * static_cast<size_t>(ny);  // cells of one layer of the box
+  int32_t z1 = z0;
+  if (ny == g.h) {  // whole layers: the layers above hold the label in one run
+    z1 += static_cast<int32_t>(
+        RunOf(start + layer, static_cast<size_t>(g.d - z0 - 1) * g.layer, label) / g.layer);
+  } else {
+    while (z1 + 1 < g.d && RunOf(start + (z1 + 1 - z0) * layer, block, label) == block) ++z1;
+  }
+  const int32_t nz = z1 - z0 + 1;
+  if (z0 > 0 && AnyCarries(start - layer, static_cast<int32_t>(block), label)) return false;
+  if (ny == g.h) {
+    std::fill_n(start, static_cast<size_t>(nz) * g.layer, -label);
+  } else {
+    for (int32_t z = 0; z < nz; ++z) {
+      int32_t* p = start + z * layer;
+      if (y0 > 0 && AnyCarries(p - g.row, g.w, label)) return false;
+      std::fill_n(p, block, -label);
+    }
+  }
+  box.x0 = 0, box.x1 = g.w - 1, box.y0 = y0, box.y1 = y0 + ny - 1, box.z0 = z0, box.z1 = z1;
+  box.cells = int64_t{g.w} * ny * nz;
+  return true;
+}
+
 // The quick pass's view of a box from its start cell: the run of the label along x, then the
 // rows along y and the layers along z that hold it over the whole run. The box is taken (its
 // cells negated) unless a cell on its left, front or bottom face carries the label, taken or
@@ -65,6 +112,7 @@ bool TakeBox(const Grid& g, Box& box) {
   int32_t x1 = x0;
   while (x1 + 1 < g.w && start[x1 + 1 - x0] == label) ++x1;
   const int32_t nx = x1 - x0 + 1;
+  if (nx == g.w) return TakeWholeRows(g, box, start);
   int32_t y1 = y0;
   while (y1 + 1 < g.h && AllHold(start + (y1 + 1 - y0) * row, nx, label)) ++y1;
   const int32_t ny = y1 - y0 + 1;
@@ -158,7 +206,11 @@ std::string BadShape(const Box& box, const BoxSize& size) {
 // the whole entry is valid; then `boxes` is its number of boxes and every labelled cell holds
 // its negated label, exactly as the rules leave them. False at the first thing unusual, with
 // the grid partly marked.
-bool QuickPass(const Grid& g, const TestCase& testCase, int32_t& boxes) {
+bool QuickPass(const Grid& grid, const TestCase& testCase, int32_t& boxes) {
+  // Local copies: a store to a cell could otherwise change the grid's extents or the count, as
+  // far as the compiler knows, and they would be read again from memory after every store.
+  const Grid g = grid;
+  int32_t found = 0;
   // Boxes of an entry come in a few sizes: a small direct-mapped memo of the allowed-size set's
   // answers spares a hash lookup per box.
   struct Answer {
@@ -209,9 +261,17 @@ bool QuickPass(const Grid& g, const TestCase& testCase, int32_t& boxes) {
       Answer& answer = answers[(size.dx * 7 + size.dy * 3 + size.dz) & 63];
       if (!(answer.size == size)) answer = Answer{size, testCase.IsAllowed(size)};
       if (!answer.allowed) return false;
+      // The box's first run along x is taken: the scan goes on after it, and after the whole
+      // box where it is one block of memory (whole layers) or its first layer is (whole rows).
+      size_t skip = static_cast<size_t>(size.dx);
+      if (size.dx == g.w) skip *= static_cast<size_t>(size.dy);
+      if (size.dx == g.w && size.dy == g.h) skip *= static_cast<size_t>(size.dz);
+      i += skip - 1;
+      x += skip - 1;
     }
-    ++boxes;
+    ++found;
   }
+  boxes = found;
   return true;
 }
 
@@ -256,7 +316,7 @@ void ExactPass(const Grid& g, const TestCase& testCase, int32_t& boxes) {
 
 }  // namespace
 
-void CheckBoxes(Solution& solution) {
+void CheckBoxes(Solution& solution, Path path) {
   const Grid g{solution.cells.data(),
                solution.w,
                solution.h,
@@ -265,7 +325,7 @@ void CheckBoxes(Solution& solution) {
                static_cast<size_t>(solution.w) * static_cast<size_t>(solution.h)};
   const TestCase& testCase = *solution.testCase;
   int32_t boxes = 0;
-  if (!QuickPass(g, testCase, boxes)) {
+  if (path == Path::kPlain || !QuickPass(g, testCase, boxes)) {
     // Something is wrong or unusual: the grid is put back as it was read (every mark is a
     // negated label, and every label was positive) and the rules decide which failure is first.
     for (int32_t& cell : solution.cells) cell = cell < 0 ? -cell : cell;

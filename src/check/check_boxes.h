@@ -12,4 +12,5 @@
 
 #include "check/solution.h"
 
-void CheckBoxes(Solution& solution);
+// Path::kPlain floods every box the way the rules describe (the reference of the quick pass).
+void CheckBoxes(Solution& solution, Path path = Path::kBlock);

@@ -50,11 +50,44 @@ FailureSite RowSite(int32_t y, int32_t z, int64_t count) {
        180, RowSite(y, z, count));
 }
 
-// Reads the d * h label lines into the bound solution's grid, checking each line against the
-// height map `map` (four or one byte per height).
+// Checks a label row just read against the heights of its row of the map: a cell is right when
+// it is labelled exactly where it lies below the surface. Raises 184 or 185 for the first wrong
+// cell.
 template <class Height>
-[[gnu::noinline]] void ReadLayers(Solution& solution, LineReader& reader, int64_t& line,
-                                  const Height* map) {
+void CheckRow(const int32_t* row, const Height* heights, int32_t w, int32_t y, int32_t z) {
+  unsigned wrong = 0;
+  for (int32_t x = 0; x < w; ++x) {
+    wrong |= static_cast<unsigned>(z < heights[x]) ^ static_cast<unsigned>(row[x] != 0);
+  }
+  if (wrong != 0) {
+    for (int32_t x = 0; x < w; ++x) {
+      if (z < heights[x] && row[x] == 0) FailCell(x, y, z, heights[x], true);
+      if (z >= heights[x] && row[x] != 0) FailCell(x, y, z, heights[x], false);
+    }
+  }
+}
+
+// Reads label row (y, z) the plain way, line by line through ReadNumberLine (or its block twin),
+// and checks it.
+template <class Height>
+void ReadRow(LineReader& reader, int64_t& line, int32_t* row, const Height* heights, int32_t w,
+             int32_t y, int32_t z, Path path) {
+  NumberScan scan;
+  scan.out = row;
+  scan.keep = w;
+  const bool present =
+      path == Path::kBlock ? ReadNumberLineBlock(reader, scan) : ReadNumberLine(reader, scan);
+  if (!present) FailMissingRow(y, z);
+  ++line;
+  if (scan.count != w) FailRowCount(y, z, scan.count, w);
+  CheckRow(row, heights, w, y, z);
+}
+
+// Reads the d * h label lines into the bound solution's grid, checking each line against the
+// height map `map` (four or one byte per height): the plain way, the reference.
+template <class Height>
+[[gnu::noinline]] void ReadLayersPlain(Solution& solution, LineReader& reader, int64_t& line,
+                                       const Height* map) {
   const int32_t w = solution.w;
   const int32_t h = solution.h;
   const int32_t d = solution.d;
@@ -62,31 +95,76 @@ template <class Height>
   for (int32_t z = 0; z < d; ++z) {
     const Height* heights = map;
     for (int32_t y = 0; y < h; ++y, row += w, heights += w) {
-      NumberScan scan;
-      scan.out = row;
-      scan.keep = w;
-      if (!ReadNumberLine(reader, scan)) FailMissingRow(y, z);
-      ++line;
-      if (scan.count != w) FailRowCount(y, z, scan.count, w);
-      // A cell is right when it is labelled exactly where it lies below the surface.
+      ReadRow(reader, line, row, heights, w, y, z, Path::kPlain);
+    }
+  }
+}
+
+// The same as blocks: the buffer's whole lines are tokenized in one loop straight into the grid,
+// row after row, each cell checked against the map as it is stored, with no call per line; only
+// a line that is not plainly w numbers (it fails, or holds a number written long) or that runs
+// past the buffer's end is left to ReadRow. The reader's position and the line counter are
+// brought up to date only where the loop leaves the buffer or a check fails, so every failure
+// sees them as the plain way leaves them.
+template <class Height>
+[[gnu::noinline]] void ReadLayersBlock(Solution& solution, LineReader& reader, int64_t& line,
+                                       const Height* map) {
+  const int32_t w = solution.w;
+  const int32_t h = solution.h;
+  int32_t* row = solution.cells.data();
+  const Height* heights = map;
+  int32_t y = 0, z = 0;
+  int64_t left = int64_t{solution.d} * int64_t{h};  // rows still to read
+  auto nextRow = [&] {
+    row += w;
+    heights += w;
+    if (++y == h) {
+      y = 0;
+      heights = map;
+      ++z;
+    }
+    --left;
+  };
+  for (;;) {  // one buffer's whole lines, then the line that runs past it
+    if (left == 0) break;
+    const char* const data = reader.buffer.get();
+    const char* const end = data + reader.end;  // *end is the stop byte, a line feed
+    const char* p = data + reader.begin;
+    int64_t taken = 0;
+    for (;;) {
+      const char* const next = TakeRow(p, row, w);
+      if (next == nullptr || next > end) break;
+      p = next;
+      ++taken;
+      // The cells against the map: a column of one cell per row (a tower) without a loop.
       unsigned wrong = 0;
-      for (int32_t x = 0; x < w; ++x) {
-        wrong |= static_cast<unsigned>(z < heights[x]) ^ static_cast<unsigned>(row[x] != 0);
-      }
-      if (wrong != 0) {
+      if (w == 1) {
+        wrong = static_cast<unsigned>(z < heights[0]) ^ static_cast<unsigned>(row[0] != 0);
+      } else {
         for (int32_t x = 0; x < w; ++x) {
-          if (z < heights[x] && row[x] == 0) FailCell(x, y, z, heights[x], true);
-          if (z >= heights[x] && row[x] != 0) FailCell(x, y, z, heights[x], false);
+          wrong |= static_cast<unsigned>(z < heights[x]) ^ static_cast<unsigned>(row[x] != 0);
         }
       }
+      if (wrong != 0) {
+        reader.begin = static_cast<size_t>(p - data);
+        line += taken;
+        CheckRow(row, heights, w, y, z);
+      }
+      nextRow();
+      if (left == 0) break;
     }
+    reader.begin = static_cast<size_t>(p - data);
+    line += taken;
+    if (left == 0) break;
+    ReadRow(reader, line, row, heights, w, y, z, Path::kBlock);
+    nextRow();
   }
 }
 
 }  // namespace
 
 void ReadSolution(Solution& solution, LineReader& reader, int64_t& line, int32_t testNumber,
-                  const TestCase& testCase) {
+                  const TestCase& testCase, Path path) {
   solution.testNumber = testNumber;
   solution.testCase = &testCase;
   solution.w = testCase.w;
@@ -101,9 +179,15 @@ void ReadSolution(Solution& solution, LineReader& reader, int64_t& line, int32_t
 
   // Each label line is tokenized straight into its row of the grid; the grid row is the line's
   // number list, so a label is stored where LabelRef(x, y, z) would put it.
-  if (testCase.levels.empty()) {
-    ReadLayers(solution, reader, line, testCase.heights.data());
+  if (path == Path::kPlain) {
+    if (testCase.levels.empty()) {
+      ReadLayersPlain(solution, reader, line, testCase.heights.data());
+    } else {
+      ReadLayersPlain(solution, reader, line, testCase.levels.data());
+    }
+  } else if (testCase.levels.empty()) {
+    ReadLayersBlock(solution, reader, line, testCase.heights.data());
   } else {
-    ReadLayers(solution, reader, line, testCase.levels.data());
+    ReadLayersBlock(solution, reader, line, testCase.levels.data());
   }
 }

@@ -17,18 +17,20 @@ std::string Missing(int64_t line) {
 
 // Reads a number line that must hold exactly `expected` numbers into out[0..expected).
 // Returns the count found, or -1 when the line is missing. Counts the line either way.
-int64_t ReadCountedLine(LineReader& reader, int64_t& line, int32_t* out, int64_t expected) {
+int64_t ReadCountedLine(LineReader& reader, int64_t& line, int32_t* out, int32_t expected,
+                        Path path) {
   NumberScan scan;
   scan.out = out;
   scan.keep = expected;
-  bool present = ReadNumberLine(reader, scan);
+  bool present =
+      path == Path::kBlock ? ReadNumberLineBlock(reader, scan) : ReadNumberLine(reader, scan);
   ++line;
   return present ? scan.count : -1;
 }
 
 }  // namespace
 
-void ReadTestCase(TestCase& testCase, LineReader& reader, int64_t& line) {
+void ReadTestCase(TestCase& testCase, LineReader& reader, int64_t& line, Path path) {
   TextLine separator;
   bool present = ReadTextLine(reader, separator);
   ++line;
@@ -40,7 +42,7 @@ void ReadTestCase(TestCase& testCase, LineReader& reader, int64_t& line) {
   }
 
   int32_t numbers[3];
-  int64_t count = ReadCountedLine(reader, line, numbers, 1);
+  int64_t count = ReadCountedLine(reader, line, numbers, 1, path);
   if (count < 0) Fail(Missing(line), 101);
   if (count != 1) {
     Fail("v " + IntToStr(line) +
@@ -50,7 +52,7 @@ void ReadTestCase(TestCase& testCase, LineReader& reader, int64_t& line) {
   }
   testCase.testNumber = numbers[0];
 
-  count = ReadCountedLine(reader, line, numbers, 2);
+  count = ReadCountedLine(reader, line, numbers, 2, path);
   if (count < 0) Fail(Missing(line), 104);
   if (count != 2) {
     Fail("v " + IntToStr(line) +
@@ -86,7 +88,7 @@ void ReadTestCase(TestCase& testCase, LineReader& reader, int64_t& line) {
   for (int32_t y = 0; y < h; ++y) {
     const size_t first = static_cast<size_t>(y) * static_cast<size_t>(w);
     int32_t* row = compact ? scratch.data() : testCase.heights.data() + first;
-    count = ReadCountedLine(reader, line, row, w);
+    count = ReadCountedLine(reader, line, row, w, path);
     if (count < 0) Fail(Missing(line), 112);
     if (count != w) {
       Fail("v " + IntToStr(line) + ". vrstici bi moralo biti " + IntToStr(w) + " stevil (" +
@@ -105,7 +107,7 @@ void ReadTestCase(TestCase& testCase, LineReader& reader, int64_t& line) {
     Fail("prostornina w * h * d bi morala biti med 1 in 1000000", 116);
   }
 
-  count = ReadCountedLine(reader, line, numbers, 1);
+  count = ReadCountedLine(reader, line, numbers, 1, path);
   if (count < 0) Fail(Missing(line), 117);
   if (count != 1) {
     Fail("v " + IntToStr(line) +
@@ -120,7 +122,7 @@ void ReadTestCase(TestCase& testCase, LineReader& reader, int64_t& line) {
 
   testCase.allowedSizes.clear();
   for (int32_t k = 1; k <= n; ++k) {
-    count = ReadCountedLine(reader, line, numbers, 3);
+    count = ReadCountedLine(reader, line, numbers, 3, path);
     if (count < 0) Fail(Missing(line), 123);
     if (count != 3) {
       Fail("v " + IntToStr(line) + ". vrstici bi morala biti 3 stevila (dimenzije " + IntToStr(k) +
@@ -145,7 +147,7 @@ void ReadInputFile(const char* path, std::vector<TestCase>& testCases) {
   ReadInputFile(reader, testCases, line);
 }
 
-void ReadInputFile(LineReader& reader, std::vector<TestCase>& testCases, int64_t& line) {
+void ReadInputFile(LineReader& reader, std::vector<TestCase>& testCases, int64_t& line, Path path) {
   TextLine text;
   line = 1;
   if (!ReadTextLine(reader, text)) Fail("manjka prva vrstica z imenom naloge", 137);
@@ -169,7 +171,7 @@ void ReadInputFile(LineReader& reader, std::vector<TestCase>& testCases, int64_t
   for (int64_t i = 1; i <= *count; ++i) {
     const int64_t first = line;
     TestCase testCase;
-    ReadTestCase(testCase, reader, line);
+    ReadTestCase(testCase, reader, line, path);
     if (testCase.testNumber != i) {
       Fail("v vrsticah " + IntToStr(first) + ".." + IntToStr(line) +
                " bi moral biti testni primer stevilka " + IntToStr(i) + ", ne pa " +

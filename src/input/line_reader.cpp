@@ -16,6 +16,7 @@ void AttachLineReader(LineReader& reader, int fd, size_t capacity) {
   reader.capacity = capacity;
   // Left uninitialised: bytes are read into it before they are used.
   reader.buffer = std::unique_ptr<char[]>(new char[capacity + 1]);
+  reader.buffer[0] = '\n';  // the stop byte after the (no) data
   reader.begin = reader.end = 0;
   reader.bufferOffset = 0;
   reader.atEnd = fd < 0;
@@ -48,6 +49,7 @@ bool Refill(LineReader& reader) {
       reader.bufferOffset += static_cast<int64_t>(reader.end);
       reader.begin = 0;
       reader.end = static_cast<size_t>(got);
+      reader.buffer[reader.end] = '\n';  // the stop byte
       return true;
     }
     reader.atEnd = true;
@@ -59,6 +61,7 @@ bool Refill(LineReader& reader) {
 void Fault(LineReader& reader) {
   reader.atEnd = true;
   reader.begin = reader.end = 0;
+  reader.buffer[0] = '\n';
 }
 
 }  // namespace
@@ -220,14 +223,12 @@ std::string LineExcerpt(const LineReader& reader, LineSpot spot, size_t limit) {
   return excerpt;
 }
 
-bool ReadNumberLine(LineReader& reader, NumberScan& scan) {
-  if (reader.begin == reader.end && !Refill(reader)) return false;
-  scan.count = 0;
-  scan.value = 0;
-  scan.inNumber = false;
+namespace {
+
+// ReadNumberLine's loop from where the reader stands, with `scan` as it stands there.
+bool ScanRestOfLine(LineReader& reader, NumberScan& scan) {
   for (;;) {
     char* data = reader.buffer.get();
-    data[reader.end] = '\n';  // stop byte
     const char* stop = ScanNumbers(scan, data + reader.begin, data + reader.end);
     if (stop == data + reader.end) {
       if (!Refill(reader)) {
@@ -241,5 +242,81 @@ bool ReadNumberLine(LineReader& reader, NumberScan& scan) {
       return true;
     }
     FailBadCharacter(static_cast<unsigned char>(*stop));
+  }
+}
+
+// The block path's scan of the piece [p, end) of a line (*end is the stop byte): returns where
+// it stopped, at a line feed (maybe the stop byte) with `scan` updated, or nullptr when the
+// piece holds anything unusual; then `scan` may be partly updated and out[] partly written.
+const char* ScanPiece(NumberScan& scan, const char* p, const char* end) {
+  constexpr uint64_t kMax = 2147483647;
+  int32_t* const out = scan.out;
+  const int64_t keep = scan.keep;
+  int64_t count = scan.count;
+  if (scan.inNumber) {  // the number cut at the end of the last piece: checked digit by digit
+    uint64_t value = scan.value;
+    for (unsigned digit; (digit = static_cast<unsigned char>(*p) - 48u) < 10; ++p) {
+      value = value * 10 + digit;
+      if (value > kMax) return nullptr;
+    }
+    if (p == end) {
+      scan.value = value;
+      return p;
+    }
+    if (count >= keep) return nullptr;
+    out[count++] = static_cast<int32_t>(value);
+    scan.inNumber = false;
+  }
+  for (;;) {
+    while (kBlank[static_cast<unsigned char>(*p)]) ++p;
+    if (static_cast<unsigned>(static_cast<unsigned char>(*p)) - 48u >= 10) break;
+    uint64_t value = 0;
+    p = TakeNumber(p, value);
+    if (p == nullptr) return nullptr;
+    if (p == end) {  // the number may go on in the next piece
+      scan.count = count;
+      scan.value = value;
+      scan.inNumber = true;
+      return p;
+    }
+    if (count >= keep) return nullptr;
+    out[count++] = static_cast<int32_t>(value);
+  }
+  scan.count = count;
+  return *p == '\n' ? p : nullptr;
+}
+
+}  // namespace
+
+bool ReadNumberLine(LineReader& reader, NumberScan& scan) {
+  if (reader.begin == reader.end && !Refill(reader)) return false;
+  scan.count = 0;
+  scan.value = 0;
+  scan.inNumber = false;
+  return ScanRestOfLine(reader, scan);
+}
+
+bool ReadNumberLineBlock(LineReader& reader, NumberScan& scan) {
+  if (reader.begin == reader.end && !Refill(reader)) return false;
+  scan.count = 0;
+  scan.value = 0;
+  scan.inNumber = false;
+  for (;;) {
+    const char* const data = reader.buffer.get();
+    const char* const end = data + reader.end;
+    const NumberScan before = scan;
+    const char* const stop = ScanPiece(scan, data + reader.begin, end);
+    if (stop == nullptr) {
+      scan = before;
+      return ScanRestOfLine(reader, scan);
+    }
+    if (stop != end) {
+      reader.begin = static_cast<size_t>(stop - data) + 1;
+      return true;
+    }
+    if (!Refill(reader)) {
+      FinishNumbers(scan);
+      return true;
+    }
   }
 }

@@ -37,7 +37,8 @@ struct LineReader {
 
   int fd = -1;
   size_t capacity = 0;
-  std::unique_ptr<char[]> buffer;  // capacity + 1 bytes: room for a stop byte after the data
+  std::unique_ptr<char[]> buffer;  // capacity + 1 bytes: buffer[end] is always a line feed, the
+                                   // stop byte that ends every scan of the data
   size_t begin = 0;                // unread bytes are buffer[begin, end)
   size_t end = 0;
   int64_t bufferOffset = 0;        // file offset of buffer[0]
@@ -91,6 +92,16 @@ void ForRestOfText(const LineReader& reader, const TextLine& line,
 // Reads the next line as a number line into `scan` (reset first; out and keep are the caller's).
 // False when there is no line. The line's numbers beyond `keep` are checked and counted only.
 bool ReadNumberLine(LineReader& reader, NumberScan& scan);
+// The same as a block path: each piece of the line in the buffer is tokenized in one loop that
+// checks a number once it ends, not digit by digit. A piece holding anything unusual (a bad
+// character, a number above 2147483647 or written with more than ten digits, more numbers than
+// `keep`) is scanned again from its start by ReadNumberLine's own loop, which raises the same
+// failure, with the reader where ReadNumberLine leaves it.
+bool ReadNumberLineBlock(LineReader& reader, NumberScan& scan);
+
+// Which code reads number lines and checks an entry's boxes: the block paths, or their plain
+// twins, which stay the reference (differential tests demand the same outcome of both).
+enum class Path : uint8_t { kBlock, kPlain };
 
 // Which line a failed check is about, as the reader stands after the failure.
 enum class LineSpot : uint8_t {

@@ -86,6 +86,40 @@ inline const char* ScanNumbers(NumberScan& scan, const char* p, const char* end)
   return p;
 }
 
+// Reads the number whose first digit is at p into `value` and returns the byte after it, or
+// nullptr when it is written with more than ten digits or exceeds 2147483647 (the plain scan then
+// finds the failure, or takes leading zeros). The digits must be followed by a byte that is not
+// a digit. The value is checked once, after the last digit: ten digits cannot wrap.
+[[gnu::always_inline]] inline const char* TakeNumber(const char* p, uint64_t& value) {
+  const char* const first = p;
+  unsigned digit = static_cast<unsigned char>(*p) - 48u;
+  value = digit;
+  while ((digit = static_cast<unsigned char>(*++p) - 48u) < 10) value = value * 10 + digit;
+  return p - first > 10 || value > 2147483647u ? nullptr : p;
+}
+
+// The block path for a line that must hold exactly `count` (1 or more) numbers: tokenizes the
+// line at p straight into out[0..count) and returns the byte after the line's line feed. Returns
+// nullptr, with out[] partly written, when the line is anything but `count` numbers of at most
+// ten digits each (more or fewer numbers, a bad character, a number above 2147483647 or written
+// with more than ten digits): the plain scan then reads it again to find its count or its
+// failure, so this path raises nothing and decides nothing. The line must end in a readable
+// line feed (a reader's stop byte serves; the caller sees from the result that the line ran into
+// it).
+[[gnu::always_inline]] inline const char* TakeRow(const char* p, int32_t* out, int32_t count) {
+  int32_t x = 0;
+  do {
+    while (kBlank[static_cast<unsigned char>(*p)]) ++p;
+    if (static_cast<unsigned>(static_cast<unsigned char>(*p)) - 48u >= 10) return nullptr;
+    uint64_t value = 0;
+    p = TakeNumber(p, value);
+    if (p == nullptr) return nullptr;
+    out[x] = static_cast<int32_t>(value);
+  } while (++x < count);
+  while (kBlank[static_cast<unsigned char>(*p)]) ++p;
+  return *p == '\n' ? p + 1 : nullptr;
+}
+
 // Delivers the number in progress when the line ends (at the end of the file).
 inline void FinishNumbers(NumberScan& scan) {
   if (scan.inNumber) {
