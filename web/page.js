@@ -37,11 +37,18 @@
       chooseInput: "Izberi vhodno datoteko.",
       chooseSubmissions: "Izberi oddaje.",
       readingInput: "Berem vhodno datoteko …",
-      evaluating: (done, total) => `Preverjenih ${done} od ${total} oddaj …`,
-      done: (total) => `Preverjenih ${total} oddaj.`,
-      cancelledStatus: (done, total) => `Preklicano: preverjenih ${done} od ${total} oddaj.`,
+      // Counts: 1 oddaja, 2 oddaji, 3 and 4 oddaje, 5 and more oddaj (by the last two digits).
+      evaluating: (done, total) => `${slCount(done, ["Preverjena je", "Preverjeni sta",
+        "Preverjene so", "Preverjenih je"])} ${done} ${slCount(done, ["oddaja", "oddaji",
+        "oddaje", "oddaj"])} od ${total} …`,
+      done: (total) => `${slCount(total, ["Preverjena je", "Preverjeni sta", "Preverjene so",
+        "Preverjenih je"])} ${total} ${slCount(total, ["oddaja", "oddaji", "oddaje", "oddaj"])}.`,
+      cancelledStatus: (done, total) => `Preklicano: ${slCount(done, ["preverjena je",
+        "preverjeni sta", "preverjene so", "preverjenih je"])} ${done} ${slCount(done,
+        ["oddaja", "oddaji", "oddaje", "oddaj"])} od ${total}.`,
       progress: (read, total) => `${mb(read)} od ${mb(total)} MB`,
       inputFailed: "Vhodna datoteka ne prestane preverjanja: ",
+      inputFault: "(napaka vhodne datoteke, ne oddaje)",
       referenceBest: "Referenca: najmanj kvadrov med izbranimi veljavnimi oddajami.",
       referenceFile: (name) => `Referenca: ${name} (kjer ne odgovori na test, najboljša izbrana oddaja).`,
       referenceInvalid: (name) => `Referenčna oddaja ${name} ni veljavna; referenca je najboljša izbrana oddaja.`,
@@ -86,11 +93,13 @@
       chooseInput: "Choose the input file.",
       chooseSubmissions: "Choose the submissions.",
       readingInput: "Reading the input file …",
-      evaluating: (done, total) => `Checked ${done} of ${total} submissions …`,
-      done: (total) => `Checked ${total} submissions.`,
-      cancelledStatus: (done, total) => `Cancelled: checked ${done} of ${total} submissions.`,
+      evaluating: (done, total) => `Checked ${done} of ${total} ${enCount(total, "submission")} …`,
+      done: (total) => `Checked ${total} ${enCount(total, "submission")}.`,
+      cancelledStatus: (done, total) =>
+        `Cancelled: checked ${done} of ${total} ${enCount(total, "submission")}.`,
       progress: (read, total) => `${mb(read)} of ${mb(total)} MB`,
       inputFailed: "The input file fails a check: ",
+      inputFault: "(the input file's failure, not the submission's)",
       referenceBest: "Reference: the fewest boxes among the valid submissions chosen.",
       referenceFile: (name) => `Reference: ${name} (where it answers no test case, the best submission chosen).`,
       referenceInvalid: (name) => `The reference ${name} is not valid; the reference is the best submission chosen.`,
@@ -105,6 +114,22 @@
       pictureFailed: "The picture could not be drawn: ",
     },
   };
+
+  // The form of a Slovene noun (or verb) counted by n, of its four: [1, 2, 3 and 4, 5 and
+  // more], by n's last two digits (101 as 1, 102 as 2, 103 and 104 as 3 and 4; 0 and 11..19 as
+  // 5); the same rule as the C++ tools' (src/view/words.h, SlovenianForm).
+  function slCount(n, forms) {
+    const last = n % 100;
+    if (last === 1) return forms[0];
+    if (last === 2) return forms[1];
+    if (last === 3 || last === 4) return forms[2];
+    return forms[3];
+  }
+
+  // An English noun counted by n: singular for 1.
+  function enCount(n, noun) {
+    return n === 1 ? noun : noun + "s";
+  }
 
   function mb(bytes) {
     return (bytes / 1e6).toFixed(1);
@@ -137,24 +162,148 @@
     unexpected: null,  // the report's unexpected form (bytes), from the module
   };
 
+  // ---- The readers ------------------------------------------------------------------------
+
+  // A reader of Files for the evaluation worker (web/worker.js), on the thread it runs on: a
+  // worker of its own (started from this function's source), or the page's main thread, which
+  // may read a file that a worker may not (WebKit's, opened from disk). It answers on `port`:
+  // - { type: "open", id, file, start, buffers }: reads the file from `start` on into the
+  //   buffers, handing each one back full (or with the file's last bytes), transferred, as
+  //   { id, buffer, length }; { type: "buffer", id, buffer } gives one back to fill again; the
+  //   end is { id, done: true }; { type: "close", id } stops;
+  // - { type: "probe", id, file }: reads its first byte: { id } or { id, error };
+  // - { type: "slice", id, file, start, end }: { id, buffer } or { id, error }.
+  // A failed read answers { id, error } with the browser's own words. Where the browser has
+  // byte streams the buffers are filled in place (BYOB); elsewhere each is filled from a slice
+  // read with arrayBuffer(), which the garbage collector takes at once. `hold` (for tests)
+  // stops each file's reading after its first buffers, until the reader is dropped.
+  function reader(port, hold) {
+    const HELD_AFTER = 4;
+    const reads = new Map();  // id -> { file, position, stream, buffers, running, closed, sent }
+    let byob = true;
+    async function fill(r, buffer) {
+      if (byob && !r.stream) {
+        try {
+          r.stream = r.file.slice(r.position).stream().getReader({ mode: "byob" });
+        } catch (e) {
+          byob = false;  // no byte streams in this browser
+        }
+      }
+      let filled = 0;
+      let done = false;
+      if (r.stream) {
+        while (!done && filled < buffer.byteLength) {
+          const got = await r.stream.read(new Uint8Array(buffer, filled));
+          done = got.done;
+          if (got.value) {
+            buffer = got.value.buffer;
+            filled += got.value.byteLength;
+          }
+        }
+      } else {
+        const end = Math.min(r.position + buffer.byteLength, r.file.size);
+        const bytes = new Uint8Array(await r.file.slice(r.position, end).arrayBuffer());
+        new Uint8Array(buffer).set(bytes);
+        filled = bytes.length;
+        done = end >= r.file.size;
+      }
+      r.position += filled;
+      return { buffer, filled, done };
+    }
+    async function pump(id, r) {
+      if (r.running) return;
+      r.running = true;
+      try {
+        while (!r.closed && r.buffers.length > 0) {
+          if (hold && r.sent >= HELD_AFTER) return;
+          const { buffer, filled, done } = await fill(r, r.buffers.pop());
+          if (r.closed) return;
+          r.sent++;
+          if (filled > 0) port.postMessage({ id, buffer, length: filled }, [buffer]);
+          if (done) {
+            reads.delete(id);
+            port.postMessage({ id, done: true });
+            return;
+          }
+        }
+      } catch (e) {
+        reads.delete(id);
+        port.postMessage({ id, error: String(e) });
+      } finally {
+        r.running = false;
+      }
+    }
+    port.onmessage = async (event) => {
+      const m = event.data;
+      const r = reads.get(m.id);
+      if (m.type === "open") {
+        const read = { file: m.file, position: m.start, stream: null, buffers: m.buffers,
+          running: false, closed: false, sent: 0 };
+        reads.set(m.id, read);
+        pump(m.id, read);
+      } else if (m.type === "buffer" && r) {
+        r.buffers.push(m.buffer);
+        pump(m.id, r);
+      } else if (m.type === "close" && r) {
+        reads.delete(m.id);
+        r.closed = true;
+        if (r.stream) r.stream.cancel().catch(() => {});
+      } else if (m.type === "probe" || m.type === "slice") {
+        try {
+          const end = m.type === "probe" ? 1 : m.end;
+          const buffer = await m.file.slice(m.start || 0, end).arrayBuffer();
+          port.postMessage({ id: m.id, buffer }, [buffer]);
+        } catch (e) {
+          port.postMessage({ id: m.id, error: String(e) });
+        }
+      }
+    };
+  }
+
   // ---- The worker -------------------------------------------------------------------------
 
+  const query = new URLSearchParams(location.search);
+  const holdReads = query.has("hold-reads");
   const workerUrl = URL.createObjectURL(new Blob([atob(WORKER_SOURCE)], { type: "text/javascript" }));
+  const readerUrl = URL.createObjectURL(new Blob(["\"use strict\";onmessage = (event) => {" +
+    "onmessage = null; (" + reader.toString() + ")(event.ports[0], " + holdReads + "); };"],
+  { type: "text/javascript" }));
   let worker = null;
+  let readerWorker = null;  // the reader worker of `worker`
+  let pageReader = null;    // the port of the page's own reader for `worker`
   let queue = [];       // messages still to send in this run, in order
   let waiting = null;   // the message the worker is working on
 
+  // A new evaluation worker, with its two readers: a worker of the page's (started here, on the
+  // page's thread: a worker that starts one of its own may never get it in Firefox), and the
+  // page itself.
   function startWorker() {
     if (worker) worker.terminate();
-    // "?reads=sync" has the worker read files synchronously, as where the browser cannot
-    // suspend WebAssembly on a read (worker.js).
-    const reads = new URLSearchParams(location.search).get("reads");
+    if (readerWorker) readerWorker.terminate();
+    if (pageReader) pageReader.close();
+    // "?reads=sync" has the worker read files synchronously, as where the browser can neither
+    // suspend WebAssembly nor has the Asyncify build (worker.js).
+    const reads = query.get("reads");
     worker = new Worker(workerUrl, { name: reads === "sync" ? "reads=sync" : "" });
     worker.onmessage = (event) => answer(event.data);
     worker.onerror = (event) => {
       event.preventDefault();
       workerFailed(String(event.message || "worker error"));
     };
+    const ports = [];
+    try {
+      readerWorker = new Worker(readerUrl);
+      const channel = new MessageChannel();
+      readerWorker.postMessage(null, [channel.port2]);
+      ports.push(channel.port1);
+    } catch (e) {
+      readerWorker = null;  // the page's own reader alone
+    }
+    const channel = new MessageChannel();
+    pageReader = channel.port2;
+    reader(pageReader, holdReads);
+    ports.push(channel.port1);
+    worker.postMessage({ type: "readers", ports }, ports);
     waiting = null;
     if (!state.unexpected) worker.postMessage({ type: "unexpected" });
   }
@@ -247,10 +396,11 @@
       state.timing = { input: msg.timing, rows: [] };
       state.tests = msg.answer.tests;
       if (!msg.answer.valid) {
+        // Every submission's row then carries the input's failure (the worker answers it).
         const p = $("input-failure");
         p.hidden = false;
-        p.textContent = t("inputFailed") + msg.answer.failure;
-        queue = [];
+        p.textContent = t("inputFailed") + msg.answer.failure +
+          (msg.answer.reason ? " (" + msg.answer.reason + ")" : "");
       }
       renderHead();
     } else if (msg.type === "row") {
@@ -405,6 +555,7 @@
     const tr = tbody.rows[id];
     const row = state.rows[id] || { kind: "pending" };
     tr.textContent = "";
+    delete tr.dataset.fault;
     tr.className = row.kind === "ok" ? "" : (["failed", "unexpected", "unreadable"]
       .includes(row.kind) ? "failing" : "pending");
     if (id === state.selected) tr.classList.add("selected");
@@ -422,6 +573,19 @@
     cell(row.contestant || "");
     const v = cell(verdictText(row), "verdict");
     if (row.failure) v.title = row.failure;
+    if (row.input) {
+      // The input failed a check: its verdict, not the submission's.
+      tr.dataset.fault = "input";
+      const note = document.createElement("span");
+      note.className = "fault";
+      note.textContent = " " + t("inputFault");
+      v.appendChild(note);
+    } else if (row.kind === "unreadable" && row.failure) {
+      const note = document.createElement("span");
+      note.className = "fault";
+      note.textContent = " (" + row.failure + ")";
+      v.appendChild(note);
+    }
     const score = state.scores && state.scores.rows.find((r) => r.index === id);
     for (let i = 0; i < state.tests; i++) {
       const boxes = row.boxes && row.boxes[i];
