@@ -243,9 +243,9 @@ EMSCRIPTEN_KEEPALIVE const char* vzm_picture(const char* path, const char* name,
   const Checker& checker = State();
   // Where the input failed a check, the page is the input's failure (as the evaluator reports it
   // for any submission).
-  const Evaluation evaluation = checker.inputValid
-                                    ? EvaluateSubmission(checker.testCases, path, PageOptions(entry))
-                                    : checker.input;
+  const Evaluation evaluation =
+      checker.inputValid ? EvaluateSubmission(checker.testCases, path, PageOptions(entry))
+                         : checker.input;
   const PageSource source{"", name, entry, ParseLang(lang).value_or(Lang::kSl)};
   Json answer = {{"html", RenderPageBody(checker.testCases, evaluation, source)},
                  {"entries", evaluation.verdict == Verdict::kOk

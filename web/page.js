@@ -173,7 +173,9 @@
   //   end is { id, done: true }; { type: "close", id } stops;
   // - { type: "probe", id, file }: reads its first byte: { id } or { id, error };
   // - { type: "slice", id, file, start, end }: { id, buffer } or { id, error }.
-  // A failed read answers { id, error } with the browser's own words. Where the browser has
+  // A failed read answers { id, error } with the browser's own words; so does a read that gives
+  // fewer bytes than the file had when it was chosen (Chromium reads a slice of a file gone from
+  // the disk as empty: the words are then those of a read of the whole file). Where the browser has
   // byte streams the buffers are filled in place (BYOB); elsewhere each is filled from a slice
   // read with arrayBuffer(), which the garbage collector takes at once. `hold` (for tests)
   // stops each file's reading after its first buffers, until the reader is dropped.
@@ -181,6 +183,24 @@
     const HELD_AFTER = 4;
     const reads = new Map();  // id -> { file, position, stream, buffers, running, closed, sent }
     let byob = true;
+    // Why `file` can no longer be read, in the browser's words where it has any.
+    async function whyUnread(file) {
+      try {
+        const whole = file.stream().getReader();
+        await whole.read();
+        whole.cancel().catch(() => {});
+      } catch (e) {
+        return String(e);
+      }
+      return "NotReadableError: the file is not as it was when it was chosen";
+    }
+    // A slice of the file, all of it or the reason why not.
+    async function slice(file, start, end) {
+      const want = Math.max(0, Math.min(end, file.size) - start);
+      const buffer = await file.slice(start, start + want).arrayBuffer();
+      if (buffer.byteLength !== want) throw new Error(await whyUnread(file));
+      return buffer;
+    }
     async function fill(r, buffer) {
       if (byob && !r.stream) {
         try {
@@ -202,12 +222,13 @@
         }
       } else {
         const end = Math.min(r.position + buffer.byteLength, r.file.size);
-        const bytes = new Uint8Array(await r.file.slice(r.position, end).arrayBuffer());
+        const bytes = new Uint8Array(await slice(r.file, r.position, end));
         new Uint8Array(buffer).set(bytes);
         filled = bytes.length;
         done = end >= r.file.size;
       }
       r.position += filled;
+      if (done && r.position !== r.file.size) throw new Error(await whyUnread(r.file));
       return { buffer, filled, done };
     }
     async function pump(id, r) {
@@ -228,7 +249,8 @@
         }
       } catch (e) {
         reads.delete(id);
-        port.postMessage({ id, error: String(e) });
+        port.postMessage({ id, error: e instanceof Error && e.constructor === Error ? e.message
+          : String(e) });
       } finally {
         r.running = false;
       }
@@ -250,11 +272,11 @@
         if (r.stream) r.stream.cancel().catch(() => {});
       } else if (m.type === "probe" || m.type === "slice") {
         try {
-          const end = m.type === "probe" ? 1 : m.end;
-          const buffer = await m.file.slice(m.start || 0, end).arrayBuffer();
+          const buffer = await slice(m.file, m.start || 0, m.type === "probe" ? 1 : m.end);
           port.postMessage({ id: m.id, buffer }, [buffer]);
         } catch (e) {
-          port.postMessage({ id: m.id, error: String(e) });
+          port.postMessage({ id: m.id, error: e instanceof Error && e.constructor === Error
+            ? e.message : String(e) });
         }
       }
     };
@@ -821,21 +843,28 @@
     return a.name < b.name ? -1 : a.name > b.name ? 1 : 0;
   }
 
+  // A file as chosen: its size is taken now (Chromium takes a File's size and time when they are
+  // first asked for; a file that changes or goes after that can no longer be read, and its row
+  // says so, where a size first asked for later would make it an empty file).
+  function chosen(file) {
+    return file && file.size >= 0 ? file : null;
+  }
+
   function setSubmissions(files) {
-    state.files = Array.from(files)
+    state.files = Array.from(files, chosen)
       .map((file) => ({ file, name: file.webkitRelativePath || file.name }))
       .sort(byName);
     evaluateAll();
   }
 
   $("input-file").addEventListener("change", (e) => {
-    state.input = e.target.files[0] || null;
+    state.input = chosen(e.target.files[0]);
     evaluateAll();
   });
   $("submission-files").addEventListener("change", (e) => setSubmissions(e.target.files));
   $("submission-folder").addEventListener("change", (e) => setSubmissions(e.target.files));
   $("reference-file").addEventListener("change", (e) => {
-    state.reference = e.target.files[0] || null;
+    state.reference = chosen(e.target.files[0]);
     evaluateAll();
   });
   $("cancel").addEventListener("click", cancel);
@@ -851,7 +880,7 @@
     drop.classList.remove("over");
     const files = Array.from(e.dataTransfer.files);
     const input = files.find((f) => /input|vhod/i.test(f.name));
-    if (input) state.input = input;
+    if (input) state.input = chosen(input);
     const rest = files.filter((f) => f !== input);
     if (rest.length) setSubmissions(rest);
     else evaluateAll();

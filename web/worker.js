@@ -228,6 +228,17 @@ function feedPread(fd, iov, iovcnt, offsetLow, offsetHigh, pnum) {
 const READ_AHEAD = 8 << 20;
 let ahead = { node: null, start: 0, bytes: null };
 
+// Why a read gave fewer bytes than `file` had when it was chosen: the browser's words for a read
+// of the whole file (Chromium reads a slice of a file gone from the disk as empty).
+function shortRead(file) {
+  try {
+    new FileReaderSync().readAsArrayBuffer(file);
+  } catch (e) {
+    return String(e);
+  }
+  return "NotReadableError: the file is not as it was when it was chosen";
+}
+
 function release() {
   ahead = { node: null, start: 0, bytes: null };
 }
@@ -243,12 +254,14 @@ function wrapSliceReads() {
       let bytes;
       const started = performance.now();
       try {
-        const want = Math.max(READ_AHEAD, end - position);
+        const want = Math.min(position + Math.max(READ_AHEAD, end - position), node.size);
         bytes = new Uint8Array(new FileReaderSync().readAsArrayBuffer(
-          node.contents.slice(position, Math.min(position + want, node.size))));
+          node.contents.slice(position, want)));
+        // Fewer bytes than the file had when it was chosen: it is gone or changed.
+        if (bytes.length !== want - position) throw new Error(shortRead(node.contents));
       } catch (e) {
         // The browser could no longer read the file: an error of the read, as from a disk.
-        failed(String(e));
+        failed(e instanceof Error && e.constructor === Error ? e.message : String(e));
         throw new M.FS.ErrnoError(29);
       }
       readMs += performance.now() - started;
@@ -366,8 +379,8 @@ function reportBytes() {
 async function unreadable(file) {
   if (MODE === "sync") {
     try {
-      new FileReaderSync().readAsArrayBuffer(file.slice(0, 1));
-      return null;
+      const got = new FileReaderSync().readAsArrayBuffer(file.slice(0, 1));
+      return got.byteLength === Math.min(1, file.size) ? null : shortRead(file);
     } catch (e) {
       return String(e);
     }
