@@ -222,9 +222,12 @@
         }
       } else {
         const end = Math.min(r.position + buffer.byteLength, r.file.size);
-        const bytes = new Uint8Array(await slice(r.file, r.position, end));
-        new Uint8Array(buffer).set(bytes);
-        filled = bytes.length;
+        const read = await slice(r.file, r.position, end);
+        new Uint8Array(buffer).set(new Uint8Array(read));
+        filled = read.byteLength;
+        // The slice's memory goes at once where the browser can let it go (detached), not
+        // with the garbage collector's next wave.
+        if (typeof read.transfer === "function") read.transfer(0);
         done = end >= r.file.size;
       }
       r.position += filled;
