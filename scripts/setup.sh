@@ -8,7 +8,7 @@ set -euo pipefail
 packages=("$@")
 [ ${#packages[@]} -gt 0 ] || packages=(cmake ninja-build g++ libgtest-dev libgmock-dev util-linux
   libcli11-dev nlohmann-json3-dev chromium nodejs python3 git emscripten
-  g++-mingw-w64-x86-64-posix wine wine64 zip unzip)
+  g++-mingw-w64-x86-64-posix wine wine64 zip unzip firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb xauth)
 
 need=()
 for pkg in "${packages[@]}"; do

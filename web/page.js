@@ -309,17 +309,28 @@
     // "?reads=sync" has the worker read files synchronously, as where the browser can neither
     // suspend WebAssembly nor has the Asyncify build (worker.js).
     const reads = query.get("reads");
-    worker = new Worker(workerUrl, { name: reads === "sync" ? "reads=sync" : "" });
-    worker.onmessage = (event) => answer(event.data);
-    worker.onerror = (event) => {
+    const w = new Worker(workerUrl, { name: reads === "sync" ? "reads=sync" : "" });
+    worker = w;
+    // What a worker replaced (cancelled, or failed) still sends is dropped.
+    w.onmessage = (event) => {
+      if (w === worker) answer(event.data);
+    };
+    w.onerror = (event) => {
       event.preventDefault();
-      workerFailed(String(event.message || "worker error"));
+      if (w === worker) workerFailed(String(event.message || "worker error"));
     };
     const ports = [];
     try {
-      readerWorker = new Worker(readerUrl);
+      const r = new Worker(readerUrl);
+      readerWorker = r;
+      // A reader that dies leaves the evaluation waiting: that file fails as when the
+      // evaluation worker dies, and new workers go on.
+      r.onerror = (event) => {
+        event.preventDefault();
+        if (r === readerWorker) workerFailed("reader: " + String(event.message || "worker error"));
+      };
       const channel = new MessageChannel();
-      readerWorker.postMessage(null, [channel.port2]);
+      r.postMessage(null, [channel.port2]);
       ports.push(channel.port1);
     } catch (e) {
       readerWorker = null;  // the page's own reader alone
