@@ -223,8 +223,9 @@ function feedPread(fd, iov, iovcnt, offsetLow, offsetHigh, pnum) {
 
 // Reads of a mounted file come from one slice of READ_AHEAD bytes read ahead at a time: the
 // evaluator's reader asks for 256 KiB at a time, and each read of a File from a worker costs a
-// round trip to the browser, which would dominate the time. Memory: one slice in use; slices
-// used up are left to the garbage collector. Positioned reads (pread) come this way too.
+// round trip to the browser, which would dominate the time. Memory: one slice in use; a slice
+// used up is detached (or, where the browser cannot, left to the garbage collector).
+// Positioned reads (pread) come this way too.
 const READ_AHEAD = 8 << 20;
 let ahead = { node: null, start: 0, bytes: null };
 
@@ -240,6 +241,9 @@ function shortRead(file) {
 }
 
 function release() {
+  // The slice's memory goes at once where the browser can let it go (detached), not with the
+  // garbage collector's next wave.
+  if (ahead.bytes && typeof ahead.bytes.buffer.transfer === "function") ahead.bytes.buffer.transfer(0);
   ahead = { node: null, start: 0, bytes: null };
 }
 
