@@ -306,10 +306,12 @@
     if (worker) worker.terminate();
     if (readerWorker) readerWorker.terminate();
     if (pageReader) pageReader.close();
-    // "?reads=sync" has the worker read files synchronously, as where the browser can neither
-    // suspend WebAssembly nor has the Asyncify build (worker.js).
-    const reads = query.get("reads");
-    const w = new Worker(workerUrl, { name: reads === "sync" ? "reads=sync" : "" });
+    // "?reads=sync" has the worker read files synchronously (as Firefox does), "?reads=suspending"
+    // wait for its reads through promise integration where the browser has it (worker.js).
+    // Held reads need a reader to hold them: not the synchronous ones.
+    const reads = query.get("reads") || (holdReads ? "suspending" : "");
+    const w = new Worker(workerUrl,
+      { name: reads === "sync" || reads === "suspending" ? "reads=" + reads : "" });
     worker = w;
     // What a worker replaced (cancelled, or failed) still sends is dropped.
     w.onmessage = (event) => {

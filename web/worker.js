@@ -14,17 +14,25 @@
 //   the browser has it (Chromium, Firefox);
 // - elsewhere (WebKit) through emscripten's Asyncify, on the second build, which unwinds the
 //   evaluation's stack on such a read and rewinds it when the bytes are there.
-// With the worker named "reads=sync" (or no second build) the reads are synchronous instead, each
-// one slice of the file read here with FileReaderSync.
+// In Firefox, with the worker named "reads=sync" (or without a second build) the reads are
+// synchronous instead, each one slice of the file read here with FileReaderSync; the worker
+// named "reads=suspending" waits through promise integration where the browser has it.
 //
 // A file that no reader can read is never evaluated: its row is `unreadable`, with the browser's
 // own reason; so is a file whose read failed on the way (it changed or went away).
 "use strict";
 
 const PROGRESS_STEP = 4 << 20;
+const SUSPENDING = typeof WebAssembly.Suspending === "function" &&
+  typeof WebAssembly.promising === "function";
+// Firefox runs the evaluation through promise integration at about two thirds of its speed
+// with synchronous reads (measured: docs/browser.md), and its workers read Files synchronously
+// from disk and over HTTP: it reads synchronously unless the page asks otherwise.
+const PREFERS_SYNC = /\bFirefox\//.test(navigator.userAgent);
 const MODE = self.name === "reads=sync" ? "sync"
-  : typeof WebAssembly.Suspending === "function" && typeof WebAssembly.promising === "function"
-    ? "suspending" : CHECKER_ASYNC ? "asyncify" : "sync";
+  : self.name === "reads=suspending" && SUSPENDING ? "suspending"
+    : SUSPENDING && !PREFERS_SYNC ? "suspending"
+      : SUSPENDING || !CHECKER_ASYNC ? "sync" : "asyncify";
 const BUILD = MODE === "asyncify" ? CHECKER_ASYNC : CHECKER;
 // The entry points that read files: called so that their reads may wait.
 const READING_ENTRIES = ["vzm_load_input", "vzm_evaluate", "vzm_reference", "vzm_picture"];

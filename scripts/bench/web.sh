@@ -9,9 +9,10 @@
 # vzm-generate (T as in scripts/bench.sh; 1 or 2 with --smoke), then alternates, RUNS rounds
 # (at most 5): the native evaluator once, then the page in the engine (opened as a file, the
 # files chosen through its pickers, timed until the row is there) once as it reads files there
-# (Chromium, Firefox: promise integration and a reader worker; WebKit, under xvfb-run: the
-# Asyncify build and the page's own reader) and, in Chromium and Firefox, once with ?reads=sync
-# (synchronous reads in the worker), every report checked against expected.txt. Prints per shape
+# (Chromium: promise integration and a reader worker; Firefox: synchronous reads in the worker;
+# WebKit, under xvfb-run: the Asyncify build and the page's own reader) and, in Chromium and
+# Firefox, once the other way (?reads=sync, ?reads=suspending), every report checked against
+# expected.txt. Prints per shape
 # the median seconds of each, the page's throughput as a share of the native one (`ratio`; the
 # aims: at least 0.5 in Chromium, 0.33 elsewhere), and the share of the page's worker time spent
 # waiting for reads of the Files. Exit code 1 when a report is wrong.
@@ -46,14 +47,15 @@ status=0
 echo "=== the page in $engine against the native evaluator (median of $runs rounds)"
 python3 - "$scratch/web/results.jsonl" <<'PY'
 import json, sys
+lines = [json.loads(line) for line in open(sys.argv[1])]
 print(f"{'shape':10} {'MB':>7} {'native_s':>8} {'page_s':>7} {'MB/s':>5} {'ratio':>5} {'waiting':>7}"
-      f" {'reads':>10}  {'sync_s':>6} {'ratio':>5} {'waiting':>7}")
-for line in open(sys.argv[1]):
-    r = json.loads(line)
+      f" {'reads':>10}" + (f"  {'other_s':>7} {'ratio':>5} {'waiting':>7} {'reads':>10}"
+                           if lines and "other" in lines[0] else ""))
+for r in lines:
     mb = r["bytes"] / 1e6
     ratio = r["native"] / r["page"]
-    sync = (f"  {r['sync']:6.3f} {r['native'] / r['sync']:5.2f} {r['syncReading']:7.0%}"
-            if "sync" in r else "")
+    sync = (f"  {r['other']:7.3f} {r['native'] / r['other']:5.2f} {r['otherReading']:7.0%}"
+            f" {r['otherReads']:>10}" if "other" in r else "")
     print(f"{r['dir']:10} {mb:7.1f} {r['native']:8.3f} {r['page']:7.3f} {mb / r['page']:5.0f} "
           f"{ratio:5.2f} {r['reading']:7.0%} {r['reads']:>10}{sync}"
           f"{'' if r['correct'] else '  WRONG REPORT'}")

@@ -6,9 +6,11 @@
 // Each DIR holds input.txt, submission.txt and expected.txt (vzm-generate). One browser of
 // ENGINE (chromium, firefox or webkit: tests/browser/engines.js) opens the page as a file; each
 // round runs the native evaluator once, then the page once as it reads files in that engine
-// (promise integration and a reader worker in Chromium and Firefox; the Asyncify build and the
-// page's own reader in WebKit) and, in Chromium and Firefox, once with "?reads=sync"
-// (synchronous reads in the worker): the submission is chosen, the clock starts, the input is
+// (promise integration and a reader worker in Chromium, synchronous reads in Firefox; the
+// Asyncify build and the
+// page's own reader in WebKit) and, in Chromium and Firefox, once the other way (Chromium with
+// "?reads=sync", synchronous reads in the worker; Firefox with "?reads=suspending", promise
+// integration and a reader worker): the submission is chosen, the clock starts, the input is
 // chosen, and the clock stops when the row is there (the page reads the input, then the
 // submission, like the evaluator). Every report is checked against expected.txt. Prints one JSON
 // line per DIR: the median seconds of each, the median share of the page's worker time spent
@@ -53,7 +55,12 @@ const untilDone = () => new Promise((resolve) => {
       const report = path.join(scratch, "report.txt");
       const native = [];
       const modes = { page: { query: "", web: [], reading: [], reads: "" } };
-      if (engine !== "webkit") modes.sync = { query: "?reads=sync", web: [], reading: [], reads: "" };
+      // The other way of reading where there is one: Chromium's synchronous reads, Firefox's
+      // promise integration.
+      if (engine !== "webkit") {
+        modes.other = { query: engine === "firefox" ? "?reads=suspending" : "?reads=sync",
+          web: [], reading: [], reads: "" };
+      }
       for (let round = 0; round < runs; round++) {
         let t = process.hrtime.bigint();
         execFileSync(evaluator, ["eval", input, submission, report]);
@@ -83,8 +90,9 @@ const untilDone = () => new Promise((resolve) => {
       const line = { dir: path.basename(dir), engine, bytes, native: median(native),
         page: median(modes.page.web), reading: median(modes.page.reading),
         reads: modes.page.reads, correct: !failed };
-      if (modes.sync) {
-        Object.assign(line, { sync: median(modes.sync.web), syncReading: median(modes.sync.reading) });
+      if (modes.other) {
+        Object.assign(line, { other: median(modes.other.web),
+          otherReading: median(modes.other.reading), otherReads: modes.other.reads });
       }
       console.log(JSON.stringify(line));
     }
