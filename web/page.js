@@ -183,6 +183,12 @@
     const HELD_AFTER = 4;
     const reads = new Map();  // id -> { file, position, stream, buffers, running, closed, sent }
     let byob = true;
+    // The browser's words for why a read failed ("NotFoundError: ..."); ours are words already.
+    function reasonOf(e) {
+      if (e instanceof Error && e.constructor === Error) return e.message;
+      if (!e || !e.name) return String(e);
+      return e.message ? e.name + ": " + e.message : e.name;
+    }
     // Why `file` can no longer be read, in the browser's words where it has any.
     async function whyUnread(file) {
       try {
@@ -190,7 +196,7 @@
         await whole.read();
         whole.cancel().catch(() => {});
       } catch (e) {
-        return String(e);
+        return reasonOf(e);
       }
       return "NotReadableError: the file is not as it was when it was chosen";
     }
@@ -252,8 +258,7 @@
         }
       } catch (e) {
         reads.delete(id);
-        port.postMessage({ id, error: e instanceof Error && e.constructor === Error ? e.message
-          : String(e) });
+        port.postMessage({ id, error: reasonOf(e) });
       } finally {
         r.running = false;
       }
@@ -278,8 +283,7 @@
           const buffer = await slice(m.file, m.start || 0, m.type === "probe" ? 1 : m.end);
           port.postMessage({ id: m.id, buffer }, [buffer]);
         } catch (e) {
-          port.postMessage({ id: m.id, error: e instanceof Error && e.constructor === Error
-            ? e.message : String(e) });
+          port.postMessage({ id: m.id, error: reasonOf(e) });
         }
       }
     };

@@ -42,6 +42,14 @@ let reading = null;      // { id, read, posted, total } of the file being evalua
 let readMs = 0;          // time spent waiting for reads of Files, since the last row
 let readFailed = null;   // the browser's reason, when a read of the file at work failed
 
+// The browser's words for why a read failed: "NotFoundError: ...", as DOMException gives them
+// (Firefox's FileReaderSync throws an exception whose own text is its internals).
+function reasonOf(e) {
+  if (e instanceof Error && e.constructor === Error) return e.message;  // ours, already words
+  if (!e || !e.name) return String(e);
+  return e.message ? e.name + ": " + e.message : e.name;
+}
+
 function counted(got) {
   if (!reading) return;
   reading.read += got;
@@ -243,7 +251,7 @@ function shortRead(file) {
   try {
     new FileReaderSync().readAsArrayBuffer(file);
   } catch (e) {
-    return String(e);
+    return reasonOf(e);
   }
   return "NotReadableError: the file is not as it was when it was chosen";
 }
@@ -273,7 +281,7 @@ function wrapSliceReads() {
         if (bytes.length !== want - position) throw new Error(shortRead(node.contents));
       } catch (e) {
         // The browser could no longer read the file: an error of the read, as from a disk.
-        failed(e instanceof Error && e.constructor === Error ? e.message : String(e));
+        failed(reasonOf(e));
         throw new M.FS.ErrnoError(29);
       }
       readMs += performance.now() - started;
@@ -394,7 +402,7 @@ async function unreadable(file) {
       const got = new FileReaderSync().readAsArrayBuffer(file.slice(0, 1));
       return got.byteLength === Math.min(1, file.size) ? null : shortRead(file);
     } catch (e) {
-      return String(e);
+      return reasonOf(e);
     }
   }
   const found = await readerFor(file);

@@ -209,11 +209,12 @@ if (SUITE === "quick") {
           await browser.choose("#input-file", [input]);
           await waitDone(browser);
           const shown = await rows(browser);
-          if (process.env.DEBUG) console.log(JSON.stringify(shown));
           assert.deepEqual(shown.map((r) => [r.file, r.verdict]),
             [["a.txt", "OK"], ["b-gone.txt", "unreadable"], ["c.txt", "219"]], where);
-          // The browser's own words, e.g. "NotFoundError: ..." or "NotReadableError: ...".
-          assert.match(shown[1].text, /^unreadable \(\w*Error: .+\)$/, where);
+          // The browser's own words: a name and its message, e.g. "NotFoundError: ..." or
+          // "NotReadableError: ...", or the name alone (Firefox's "NS_ERROR_FILE_NOT_FOUND").
+          assert.match(shown[1].text, /^unreadable \(\w+(: \S.*)?\)$/, where);
+          assert.doesNotMatch(shown[1].text, /Exception|location/, where);
           for (let i = 0; i < 3; i++) {
             assert.deepEqual(await downloaded(browser, shown[i].href), expected[i], where);
           }
