@@ -240,7 +240,7 @@ function feedPread(fd, iov, iovcnt, offsetLow, offsetHigh, pnum) {
 // Reads of a mounted file come from one slice of READ_AHEAD bytes read ahead at a time: the
 // evaluator's reader asks for 256 KiB at a time, and each read of a File from a worker costs a
 // round trip to the browser, which would dominate the time. Memory: one slice in use; a slice
-// used up is detached (or, where the browser cannot, left to the garbage collector).
+// used up is detached where that frees it, else left to the garbage collector.
 // Positioned reads (pread) come this way too.
 const READ_AHEAD = 8 << 20;
 let ahead = { node: null, start: 0, bytes: null };
@@ -256,10 +256,16 @@ function shortRead(file) {
   return "NotReadableError: the file is not as it was when it was chosen";
 }
 
+// Detaching a used slice (ArrayBuffer.prototype.transfer(0)) frees its memory at once in
+// Firefox (its growth on a 689 MB file: 22 MB, against 76-80 MB left to the garbage collector)
+// and WebKit; in Chromium the memory stays until the collector runs and no longer counts
+// towards running it (665 MB against 276 MB), so there slices are left to the collector.
+const DETACH_FREES = !/Chrome\//.test(navigator.userAgent);  // HeadlessChrome/ too
+
 function release() {
-  // The slice's memory goes at once where the browser can let it go (detached), not with the
-  // garbage collector's next wave.
-  if (ahead.bytes && typeof ahead.bytes.buffer.transfer === "function") ahead.bytes.buffer.transfer(0);
+  if (DETACH_FREES && ahead.bytes && typeof ahead.bytes.buffer.transfer === "function") {
+    ahead.bytes.buffer.transfer(0);
+  }
   ahead = { node: null, start: 0, bytes: null };
 }
 
