@@ -21,6 +21,7 @@
 #   --suite NAME  run the benchmark suite scripts/bench/NAME.sh (repeatable): the tools' own
 #                 benchmarks (adapters, view, batch); alone, it skips the evaluator's shapes
 #   --all         the evaluator's shapes and every suite in scripts/bench/
+#   --engine E    the browser of the web suite: chromium (default), firefox or webkit
 #   --compare BIN also time another evaluator binary (say, one built from an earlier commit) on
 #                 the same files, its report checked too, in alternating rounds of 2 runs of each,
 #                 so that the machine's drift hits both alike; adds its median and the speed-up.
@@ -54,6 +55,7 @@ while [ $# -gt 0 ]; do
       [ -f "scripts/bench/$2.sh" ] || { echo "bench.sh: no suite scripts/bench/$2.sh" >&2; exit 2; }
       suites+=("$2"); shift ;;
     --all) all=1 ;;
+    --engine) export VZM_BENCH_ENGINE="$2"; shift ;;  # the web suite's browser (scripts/bench/web.sh)
     -h|--help) sed -n '2,34p' "$0"; exit 0 ;;
     -*) echo "bench.sh: unknown option $1" >&2; exit 2 ;;
     *)

@@ -9,7 +9,8 @@ set -euo pipefail
 packages=("$@")
 [ ${#packages[@]} -gt 0 ] || packages=(cmake ninja-build g++ libgtest-dev libgmock-dev util-linux
   libcli11-dev nlohmann-json3-dev chromium nodejs python3 git emscripten
-  g++-mingw-w64-x86-64-posix wine wine64 zip unzip g++-aarch64-linux-gnu qemu-user-static)
+  g++-mingw-w64-x86-64-posix wine wine64 zip unzip g++-aarch64-linux-gnu qemu-user-static
+  firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb xauth)
 
 need=()
 for pkg in "${packages[@]}"; do

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the WebAssembly build in build-web with Debian's emscripten: the evaluator's own main
 # for node (build-web/Vzm38Terasovje.js, run by the end-to-end cases labelled `web`) and the
-# browser page.
+# browser page. The page holds a second build of its module, made first in build-web-async: the
+# same sources with emscripten's exceptions and Asyncify on the module's reads, for browsers
+# without JavaScript promise integration (web/CMakeLists.txt).
 #
 #   bash scripts/web.sh [TARGET...]     (default: everything, the tests' programs included)
 #
@@ -19,6 +21,11 @@ for library in CLI nlohmann; do
   rm -rf "${headers:?}/$library"
   cp -rp "/usr/include/$library" "$headers/$library"  # with their dates: no needless rebuild
 done
+emcmake cmake -S . -B build-web-async -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DVZM_HEADER_LIBRARIES="$(realpath "$headers")" -DVZM_WEB_EXCEPTIONS=-fexceptions \
+  -DVZM_CHECKER_ASYNCIFY=ON >/dev/null
+cmake --build build-web-async -j2 --target terasovje-checker-module
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DVZM_HEADER_LIBRARIES="$(realpath "$headers")" >/dev/null
+  -DVZM_HEADER_LIBRARIES="$(realpath "$headers")" \
+  -DVZM_CHECKER_ASYNC_MODULE="$(realpath build-web-async)/web/terasovje-checker-module.js" >/dev/null
 cmake --build build-web -j2 ${1:+--target "$@"}

@@ -5,10 +5,20 @@
 //
 //   vzm_load_input(path)            reads and checks the task's input file (LoadTask); forgets
 //                                   the reference of an earlier input
+//   vzm_unreadable_input(name, why) the same for an input file that the browser cannot read
+//                                   (`why`, its reason): as the evaluator finds one it cannot open
 //   vzm_evaluate(path, name)        evaluates one submission into a row, as vzm-batch does
 //                                   (EvaluateRow: contestant number, verdict, fewest boxes); the
 //                                   exact report bytes stay at vzm_report_data/vzm_report_size
 //   vzm_reference(path, name)       evaluates the file marked as reference
+//   vzm_input_failure(name)         the row of a submission when the input failed a check: the
+//                                   input's verdict, and the report the evaluator writes for any
+//                                   submission with that input (the input's failure, -1); the
+//                                   row says `"input": true`
+//   vzm_unreadable(name, why, ref)  the row of a submission that the browser could not read
+//                                   (`why`, its reason): `unreadable`, with the report the
+//                                   evaluator writes for a file it cannot open; nothing of the
+//                                   file is evaluated (ref: 1 for the reference file)
 //   vzm_scores(rows)                the default scores of the rows the page holds (JSON: each
 //                                   row's index, file, kind and boxes, as vzm_evaluate answered
 //                                   them), as vzm-batch computes them: against the reference file
@@ -42,6 +52,7 @@ using Json = nlohmann::json;
 struct Checker {
   std::vector<TestCase> testCases;
   bool inputValid = false;
+  Evaluation input;  // the input's evaluation, as the evaluator's (its failure, when it failed)
   std::optional<Row> reference;
   std::string report;  // the last evaluation's report bytes
   std::string answer;  // the last JSON answer
@@ -100,9 +111,16 @@ Row RowOf(const Json& json) {
   return row;
 }
 
-Json RowJson(const Row& row) {
+Json RowJson(const Row& row, bool inputFailure = false) {
   return {{"file", row.file},       {"contestant", row.contestant}, {"kind", KindName(row.kind)},
-          {"verdict", row.verdict}, {"failure", row.failure},       {"boxes", Boxes(row.boxes)}};
+          {"verdict", row.verdict}, {"failure", row.failure},       {"boxes", Boxes(row.boxes)},
+          {"input", inputFailure}};
+}
+
+// A path that no file has: what the browser cannot read is evaluated as a file that cannot be
+// opened, and nothing of it is read.
+std::string NoFile(const char* name) {
+  return std::string("/unreadable/") + name;
 }
 
 // One file as a row, with its report bytes kept in State().report.
@@ -129,13 +147,22 @@ EMSCRIPTEN_KEEPALIVE const char* vzm_load_input(const char* path) {
   Checker& checker = State();
   checker.reference.reset();
   checker.testCases.clear();
-  Evaluation evaluation;
-  checker.inputValid = LoadTask(path, checker.testCases, evaluation, ShownOptions());
+  checker.input = Evaluation{};
+  // As the evaluator reads it: the input's report (its failure, -1) is every submission's then.
+  checker.inputValid = LoadTask(path, checker.testCases, checker.input);
+  if (!checker.inputValid) checker.testCases.clear();
   Json answer = {{"valid", checker.inputValid}, {"tests", checker.testCases.size()}};
   if (!checker.inputValid) {
-    answer["verdict"] = VerdictName(evaluation);
-    answer["failure"] = ShownFirstLine(evaluation);
+    answer["verdict"] = VerdictName(checker.input);
+    answer["failure"] = ShownFirstLine(checker.input);
   }
+  return Answer(answer);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vzm_unreadable_input(const char* name, const char* why) {
+  vzm_load_input(NoFile(name).c_str());
+  Json answer = Json::parse(State().answer);
+  answer["reason"] = Printable(why);
   return Answer(answer);
 }
 
@@ -147,6 +174,26 @@ EMSCRIPTEN_KEEPALIVE const char* vzm_reference(const char* path, const char* nam
   Checker& checker = State();
   checker.reference = EvaluateFile(path, name);
   return Answer(RowJson(*checker.reference));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vzm_input_failure(const char* name) {
+  Checker& checker = State();
+  Row row;
+  row.file = name;
+  row.kind = RowKind::kFailed;
+  row.verdict = VerdictName(checker.input);
+  row.failure = ShownFirstLine(checker.input);
+  checker.report = ReportText(checker.input);
+  return Answer(RowJson(row, true));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vzm_unreadable(const char* name, const char* why,
+                                                int32_t reference) {
+  Checker& checker = State();
+  Row row = EvaluateFile(NoFile(name).c_str(), name);
+  row.failure = Printable(why);
+  if (reference != 0) checker.reference = row;
+  return Answer(RowJson(row));
 }
 
 // The unexpected form, for a file whose evaluation took the worker down (the page then shows
@@ -194,7 +241,11 @@ EMSCRIPTEN_KEEPALIVE const char* vzm_scores(const char* rowsJson) {
 EMSCRIPTEN_KEEPALIVE const char* vzm_picture(const char* path, const char* name, int32_t entry,
                                              const char* lang) {
   const Checker& checker = State();
-  const Evaluation evaluation = EvaluateSubmission(checker.testCases, path, PageOptions(entry));
+  // Where the input failed a check, the page is the input's failure (as the evaluator reports it
+  // for any submission).
+  const Evaluation evaluation =
+      checker.inputValid ? EvaluateSubmission(checker.testCases, path, PageOptions(entry))
+                         : checker.input;
   const PageSource source{"", name, entry, ParseLang(lang).value_or(Lang::kSl)};
   Json answer = {{"html", RenderPageBody(checker.testCases, evaluation, source)},
                  {"entries", evaluation.verdict == Verdict::kOk

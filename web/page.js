@@ -37,11 +37,18 @@
       chooseInput: "Izberi vhodno datoteko.",
       chooseSubmissions: "Izberi oddaje.",
       readingInput: "Berem vhodno datoteko …",
-      evaluating: (done, total) => `Preverjenih ${done} od ${total} oddaj …`,
-      done: (total) => `Preverjenih ${total} oddaj.`,
-      cancelledStatus: (done, total) => `Preklicano: preverjenih ${done} od ${total} oddaj.`,
+      // Counts: 1 oddaja, 2 oddaji, 3 and 4 oddaje, 5 and more oddaj (by the last two digits).
+      evaluating: (done, total) => `${slCount(done, ["Preverjena je", "Preverjeni sta",
+        "Preverjene so", "Preverjenih je"])} ${done} ${slCount(done, ["oddaja", "oddaji",
+        "oddaje", "oddaj"])} od ${total} …`,
+      done: (total) => `${slCount(total, ["Preverjena je", "Preverjeni sta", "Preverjene so",
+        "Preverjenih je"])} ${total} ${slCount(total, ["oddaja", "oddaji", "oddaje", "oddaj"])}.`,
+      cancelledStatus: (done, total) => `Preklicano: ${slCount(done, ["preverjena je",
+        "preverjeni sta", "preverjene so", "preverjenih je"])} ${done} ${slCount(done,
+        ["oddaja", "oddaji", "oddaje", "oddaj"])} od ${total}.`,
       progress: (read, total) => `${mb(read)} od ${mb(total)} MB`,
       inputFailed: "Vhodna datoteka ne prestane preverjanja: ",
+      inputFault: "(napaka vhodne datoteke, ne oddaje)",
       referenceBest: "Referenca: najmanj kvadrov med izbranimi veljavnimi oddajami.",
       referenceFile: (name) => `Referenca: ${name} (kjer ne odgovori na test, najboljša izbrana oddaja).`,
       referenceInvalid: (name) => `Referenčna oddaja ${name} ni veljavna; referenca je najboljša izbrana oddaja.`,
@@ -86,11 +93,13 @@
       chooseInput: "Choose the input file.",
       chooseSubmissions: "Choose the submissions.",
       readingInput: "Reading the input file …",
-      evaluating: (done, total) => `Checked ${done} of ${total} submissions …`,
-      done: (total) => `Checked ${total} submissions.`,
-      cancelledStatus: (done, total) => `Cancelled: checked ${done} of ${total} submissions.`,
+      evaluating: (done, total) => `Checked ${done} of ${total} ${enCount(total, "submission")} …`,
+      done: (total) => `Checked ${total} ${enCount(total, "submission")}.`,
+      cancelledStatus: (done, total) =>
+        `Cancelled: checked ${done} of ${total} ${enCount(total, "submission")}.`,
       progress: (read, total) => `${mb(read)} of ${mb(total)} MB`,
       inputFailed: "The input file fails a check: ",
+      inputFault: "(the input file's failure, not the submission's)",
       referenceBest: "Reference: the fewest boxes among the valid submissions chosen.",
       referenceFile: (name) => `Reference: ${name} (where it answers no test case, the best submission chosen).`,
       referenceInvalid: (name) => `The reference ${name} is not valid; the reference is the best submission chosen.`,
@@ -105,6 +114,22 @@
       pictureFailed: "The picture could not be drawn: ",
     },
   };
+
+  // The form of a Slovene noun (or verb) counted by n, of its four: [1, 2, 3 and 4, 5 and
+  // more], by n's last two digits (101 as 1, 102 as 2, 103 and 104 as 3 and 4; 0 and 11..19 as
+  // 5); the same rule as the C++ tools' (src/view/words.h, SlovenianForm).
+  function slCount(n, forms) {
+    const last = n % 100;
+    if (last === 1) return forms[0];
+    if (last === 2) return forms[1];
+    if (last === 3 || last === 4) return forms[2];
+    return forms[3];
+  }
+
+  // An English noun counted by n: singular for 1.
+  function enCount(n, noun) {
+    return n === 1 ? noun : noun + "s";
+  }
 
   function mb(bytes) {
     return (bytes / 1e6).toFixed(1);
@@ -137,24 +162,190 @@
     unexpected: null,  // the report's unexpected form (bytes), from the module
   };
 
+  // ---- The readers ------------------------------------------------------------------------
+
+  // A reader of Files for the evaluation worker (web/worker.js), on the thread it runs on: a
+  // worker of its own (started from this function's source), or the page's main thread, which
+  // may read a file that a worker may not (WebKit's, opened from disk). It answers on `port`:
+  // - { type: "open", id, file, start, buffers }: reads the file from `start` on into the
+  //   buffers, handing each one back full (or with the file's last bytes), transferred, as
+  //   { id, buffer, length }; { type: "buffer", id, buffer } gives one back to fill again; the
+  //   end is { id, done: true }; { type: "close", id } stops;
+  // - { type: "probe", id, file }: reads its first byte: { id } or { id, error };
+  // - { type: "slice", id, file, start, end }: { id, buffer } or { id, error }.
+  // A failed read answers { id, error } with the browser's own words; so does a read that gives
+  // fewer bytes than the file had when it was chosen (Chromium reads a slice of a file gone from
+  // the disk as empty: the words are then those of a read of the whole file). Where the browser has
+  // byte streams the buffers are filled in place (BYOB); elsewhere each is filled from a slice
+  // read with arrayBuffer(), which the garbage collector takes at once. `hold` (for tests)
+  // stops each file's reading after its first buffers, until the reader is dropped.
+  function reader(port, hold) {
+    const HELD_AFTER = 4;
+    const reads = new Map();  // id -> { file, position, stream, buffers, running, closed, sent }
+    let byob = true;
+    // The browser's words for why a read failed ("NotFoundError: ..."); ours are words already.
+    function reasonOf(e) {
+      if (e instanceof Error && e.constructor === Error) return e.message;
+      if (!e || !e.name) return String(e);
+      return e.message ? e.name + ": " + e.message : e.name;
+    }
+    // Why `file` can no longer be read, in the browser's words where it has any.
+    async function whyUnread(file) {
+      try {
+        const whole = file.stream().getReader();
+        await whole.read();
+        whole.cancel().catch(() => {});
+      } catch (e) {
+        return reasonOf(e);
+      }
+      return "NotReadableError: the file is not as it was when it was chosen";
+    }
+    // A slice of the file, all of it or the reason why not.
+    async function slice(file, start, end) {
+      const want = Math.max(0, Math.min(end, file.size) - start);
+      const buffer = await file.slice(start, start + want).arrayBuffer();
+      if (buffer.byteLength !== want) throw new Error(await whyUnread(file));
+      return buffer;
+    }
+    async function fill(r, buffer) {
+      if (byob && !r.stream) {
+        try {
+          r.stream = r.file.slice(r.position).stream().getReader({ mode: "byob" });
+        } catch (e) {
+          byob = false;  // no byte streams in this browser
+        }
+      }
+      let filled = 0;
+      let done = false;
+      if (r.stream) {
+        while (!done && filled < buffer.byteLength) {
+          const got = await r.stream.read(new Uint8Array(buffer, filled));
+          done = got.done;
+          if (got.value) {
+            buffer = got.value.buffer;
+            filled += got.value.byteLength;
+          }
+        }
+      } else {
+        const end = Math.min(r.position + buffer.byteLength, r.file.size);
+        const read = await slice(r.file, r.position, end);
+        new Uint8Array(buffer).set(new Uint8Array(read));
+        filled = read.byteLength;
+        // The slice's memory goes at once (detached), not with the garbage collector's next
+        // wave (WebKit, which reads this way: 21 MB of growth on a 689 MB file against 157 MB).
+        if (typeof read.transfer === "function") read.transfer(0);
+        done = end >= r.file.size;
+      }
+      r.position += filled;
+      if (done && r.position !== r.file.size) throw new Error(await whyUnread(r.file));
+      return { buffer, filled, done };
+    }
+    async function pump(id, r) {
+      if (r.running) return;
+      r.running = true;
+      try {
+        while (!r.closed && r.buffers.length > 0) {
+          if (hold && r.sent >= HELD_AFTER) return;
+          const { buffer, filled, done } = await fill(r, r.buffers.pop());
+          if (r.closed) return;
+          r.sent++;
+          if (filled > 0) port.postMessage({ id, buffer, length: filled }, [buffer]);
+          if (done) {
+            reads.delete(id);
+            port.postMessage({ id, done: true });
+            return;
+          }
+        }
+      } catch (e) {
+        reads.delete(id);
+        port.postMessage({ id, error: reasonOf(e) });
+      } finally {
+        r.running = false;
+      }
+    }
+    port.onmessage = async (event) => {
+      const m = event.data;
+      const r = reads.get(m.id);
+      if (m.type === "open") {
+        const read = { file: m.file, position: m.start, stream: null, buffers: m.buffers,
+          running: false, closed: false, sent: 0 };
+        reads.set(m.id, read);
+        pump(m.id, read);
+      } else if (m.type === "buffer" && r) {
+        r.buffers.push(m.buffer);
+        pump(m.id, r);
+      } else if (m.type === "close" && r) {
+        reads.delete(m.id);
+        r.closed = true;
+        if (r.stream) r.stream.cancel().catch(() => {});
+      } else if (m.type === "probe" || m.type === "slice") {
+        try {
+          const buffer = await slice(m.file, m.start || 0, m.type === "probe" ? 1 : m.end);
+          port.postMessage({ id: m.id, buffer }, [buffer]);
+        } catch (e) {
+          port.postMessage({ id: m.id, error: reasonOf(e) });
+        }
+      }
+    };
+  }
+
   // ---- The worker -------------------------------------------------------------------------
 
+  const query = new URLSearchParams(location.search);
+  const holdReads = query.has("hold-reads");
   const workerUrl = URL.createObjectURL(new Blob([atob(WORKER_SOURCE)], { type: "text/javascript" }));
+  const readerUrl = URL.createObjectURL(new Blob(["\"use strict\";onmessage = (event) => {" +
+    "onmessage = null; (" + reader.toString() + ")(event.ports[0], " + holdReads + "); };"],
+  { type: "text/javascript" }));
   let worker = null;
+  let readerWorker = null;  // the reader worker of `worker`
+  let pageReader = null;    // the port of the page's own reader for `worker`
   let queue = [];       // messages still to send in this run, in order
   let waiting = null;   // the message the worker is working on
 
+  // A new evaluation worker, with its two readers: a worker of the page's (started here, on the
+  // page's thread: a worker that starts one of its own may never get it in Firefox), and the
+  // page itself.
   function startWorker() {
     if (worker) worker.terminate();
-    // "?reads=sync" has the worker read files synchronously, as where the browser cannot
-    // suspend WebAssembly on a read (worker.js).
-    const reads = new URLSearchParams(location.search).get("reads");
-    worker = new Worker(workerUrl, { name: reads === "sync" ? "reads=sync" : "" });
-    worker.onmessage = (event) => answer(event.data);
-    worker.onerror = (event) => {
-      event.preventDefault();
-      workerFailed(String(event.message || "worker error"));
+    if (readerWorker) readerWorker.terminate();
+    if (pageReader) pageReader.close();
+    // "?reads=sync" has the worker read files synchronously (as Firefox does), "?reads=suspending"
+    // wait for its reads through promise integration where the browser has it (worker.js).
+    // Held reads need a reader to hold them: not the synchronous ones.
+    const reads = query.get("reads") || (holdReads ? "suspending" : "");
+    const w = new Worker(workerUrl,
+      { name: reads === "sync" || reads === "suspending" ? "reads=" + reads : "" });
+    worker = w;
+    // What a worker replaced (cancelled, or failed) still sends is dropped.
+    w.onmessage = (event) => {
+      if (w === worker) answer(event.data);
     };
+    w.onerror = (event) => {
+      event.preventDefault();
+      if (w === worker) workerFailed(String(event.message || "worker error"));
+    };
+    const ports = [];
+    try {
+      const r = new Worker(readerUrl);
+      readerWorker = r;
+      // A reader that dies leaves the evaluation waiting: that file fails as when the
+      // evaluation worker dies, and new workers go on.
+      r.onerror = (event) => {
+        event.preventDefault();
+        if (r === readerWorker) workerFailed("reader: " + String(event.message || "worker error"));
+      };
+      const channel = new MessageChannel();
+      r.postMessage(null, [channel.port2]);
+      ports.push(channel.port1);
+    } catch (e) {
+      readerWorker = null;  // the page's own reader alone
+    }
+    const channel = new MessageChannel();
+    pageReader = channel.port2;
+    reader(pageReader, holdReads);
+    ports.push(channel.port1);
+    worker.postMessage({ type: "readers", ports }, ports);
     waiting = null;
     if (!state.unexpected) worker.postMessage({ type: "unexpected" });
   }
@@ -247,10 +438,11 @@
       state.timing = { input: msg.timing, rows: [] };
       state.tests = msg.answer.tests;
       if (!msg.answer.valid) {
+        // Every submission's row then carries the input's failure (the worker answers it).
         const p = $("input-failure");
         p.hidden = false;
-        p.textContent = t("inputFailed") + msg.answer.failure;
-        queue = [];
+        p.textContent = t("inputFailed") + msg.answer.failure +
+          (msg.answer.reason ? " (" + msg.answer.reason + ")" : "");
       }
       renderHead();
     } else if (msg.type === "row") {
@@ -405,6 +597,7 @@
     const tr = tbody.rows[id];
     const row = state.rows[id] || { kind: "pending" };
     tr.textContent = "";
+    delete tr.dataset.fault;
     tr.className = row.kind === "ok" ? "" : (["failed", "unexpected", "unreadable"]
       .includes(row.kind) ? "failing" : "pending");
     if (id === state.selected) tr.classList.add("selected");
@@ -422,6 +615,19 @@
     cell(row.contestant || "");
     const v = cell(verdictText(row), "verdict");
     if (row.failure) v.title = row.failure;
+    if (row.input) {
+      // The input failed a check: its verdict, not the submission's.
+      tr.dataset.fault = "input";
+      const note = document.createElement("span");
+      note.className = "fault";
+      note.textContent = " " + t("inputFault");
+      v.appendChild(note);
+    } else if (row.kind === "unreadable" && row.failure) {
+      const note = document.createElement("span");
+      note.className = "fault";
+      note.textContent = " (" + row.failure + ")";
+      v.appendChild(note);
+    }
     const score = state.scores && state.scores.rows.find((r) => r.index === id);
     for (let i = 0; i < state.tests; i++) {
       const boxes = row.boxes && row.boxes[i];
@@ -657,21 +863,28 @@
     return a.name < b.name ? -1 : a.name > b.name ? 1 : 0;
   }
 
+  // A file as chosen: its size is taken now (Chromium takes a File's size and time when they are
+  // first asked for; a file that changes or goes after that can no longer be read, and its row
+  // says so, where a size first asked for later would make it an empty file).
+  function chosen(file) {
+    return file && file.size >= 0 ? file : null;
+  }
+
   function setSubmissions(files) {
-    state.files = Array.from(files)
+    state.files = Array.from(files, chosen)
       .map((file) => ({ file, name: file.webkitRelativePath || file.name }))
       .sort(byName);
     evaluateAll();
   }
 
   $("input-file").addEventListener("change", (e) => {
-    state.input = e.target.files[0] || null;
+    state.input = chosen(e.target.files[0]);
     evaluateAll();
   });
   $("submission-files").addEventListener("change", (e) => setSubmissions(e.target.files));
   $("submission-folder").addEventListener("change", (e) => setSubmissions(e.target.files));
   $("reference-file").addEventListener("change", (e) => {
-    state.reference = e.target.files[0] || null;
+    state.reference = chosen(e.target.files[0]);
     evaluateAll();
   });
   $("cancel").addEventListener("click", cancel);
@@ -687,7 +900,7 @@
     drop.classList.remove("over");
     const files = Array.from(e.dataTransfer.files);
     const input = files.find((f) => /input|vhod/i.test(f.name));
-    if (input) state.input = input;
+    if (input) state.input = chosen(input);
     const rest = files.filter((f) => f !== input);
     if (rest.length) setSubmissions(rest);
     else evaluateAll();

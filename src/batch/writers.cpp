@@ -9,6 +9,7 @@
 #include "verdict/score.h"
 #include "verdict/shown.h"
 #include "verdict/whole_file.h"
+#include "view/words.h"
 
 namespace {
 
@@ -162,8 +163,12 @@ std::string HtmlPage(const Results& results, const std::string& pageFolder) {
   out += kHead;
   out +=
       "</head>\n<body>\n<h1>Terasovje: ranking</h1>\n<p>Input <code>" + HtmlEscaped(results.input) +
-      "</code>, " + std::to_string(results.testCount) + " test cases; " +
-      std::to_string(results.rows.size()) + " submissions, " + std::to_string(valid) +
+      "</code>, " +
+      Counted(static_cast<int64_t>(results.testCount), Lang::kEn, {}, {"test case", "test cases"}) +
+      "; " +
+      Counted(static_cast<int64_t>(results.rows.size()), Lang::kEn, {},
+              {"submission", "submissions"}) +
+      ", " + std::to_string(valid) +
       " valid. A test case scores min(1, reference / boxes), 0 when unanswered or failing; " +
       "the reference is " +
       (results.referenceFile.empty() ? std::string("the fewest boxes of any valid submission here")

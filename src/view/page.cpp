@@ -106,8 +106,7 @@ std::string RenderPageBody(const std::vector<TestCase>& testCases, const Evaluat
   for (const std::string& line : tail) page += "\n" + HtmlEscaped(Printable(line));
   const PageWords& words = Words(source.lang);
   if (more > 0) {
-    page += "\n" + HtmlEscaped(std::string(words.moreBefore) + std::to_string(more) +
-                               std::string(words.moreAfter));
+    page += "\n" + HtmlEscaped(MoreLinesText(more, source.lang));
   }
   page += "</pre>\n";
 

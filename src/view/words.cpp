@@ -19,8 +19,6 @@ constexpr PageWords kSlovene = {
     "3D pogled",
     "Ni narisano: okno ima več kot ",
     " celic.",
-    "[... še ",
-    " vrstic]",
 };
 
 constexpr PageWords kEnglish = {
@@ -37,9 +35,9 @@ constexpr PageWords kEnglish = {
     "3D view",
     "Not drawn: the window has more than ",
     " cells.",
-    "[... ",
-    " more lines]",
 };
+
+constexpr SlovenianForms kCells = {"celica", "celici", "celice", "celic"};
 
 std::string Cell(int32_t x, int32_t y, int32_t z) {
   return "(" + IntToStr(x + 1) + ", " + IntToStr(y + 1) + ", " + IntToStr(z + 1) + ")";
@@ -184,19 +182,19 @@ std::string ShownText(const Evaluation& evaluation, const Scene& scene, int32_t 
               IntToStr(evaluation.entryLine) + ")";
     }
     text += "; w * h * d = " + IntToStr(grid.w) + " * " + IntToStr(grid.h) + " * " +
-            IntToStr(grid.d) + " = " + IntToStr(int64_t{grid.w} * grid.h * grid.d) +
-            (sl ? " celic" : " cells");
+            IntToStr(grid.d) + " = " +
+            Counted(int64_t{grid.w} * grid.h * grid.d, lang, kCells, {"cell", "cells"});
     const std::string window = Range(win.x0, win.x1, win.y0, win.y1, win.z0, win.z1);
     if (win.whole) {
       text += sl ? ", narisano v celoti." : ", drawn whole.";
     } else if (sl) {
-      text += ", preveč za risanje v celoti: prikazano je okno " + window + " s " +
-              IntToStr(win.Cells()) + " celicami okrog " +
-              (scene.site != nullptr ? "napake." : "prvega kvadra.");
+      text += ", preveč za risanje v celoti: prikazano je okno " + window + " okrog " +
+              (scene.site != nullptr ? "napake" : "prvega kvadra") + ", " +
+              Counted(win.Cells(), lang, kCells, {}) + ".";
     } else {
-      text += ", too many to draw whole: the window " + window + " of " + IntToStr(win.Cells()) +
-              " cells around " + (scene.site != nullptr ? "the failure" : "the first box") +
-              " is shown.";
+      text += ", too many to draw whole: the window " + window + " of " +
+              Counted(win.Cells(), lang, {}, {"cell", "cells"}) + " around " +
+              (scene.site != nullptr ? "the failure" : "the first box") + " is shown.";
     }
     if (scene.site == nullptr && evaluation.verdict == Verdict::kFailed) {
       if (evaluation.stage == Stage::kEntryLine && grid.entry == evaluation.entries) {
@@ -219,9 +217,11 @@ std::string ShownText(const Evaluation& evaluation, const Scene& scene, int32_t 
         return sl ? "Oddaja nima vnosov: mreže ni."
                   : "The submission has no entries: there is no grid.";
       }
-      return sl ? "Oddaja ima " + IntToStr(evaluation.entries) + " vnosov; vnosa " +
-                      IntToStr(requested) + " ni med njimi."
-                : "The submission has " + IntToStr(evaluation.entries) + " entries; entry " +
+      return sl ? "Oddaja ima " +
+                      Counted(evaluation.entries, lang, {"vnos", "vnosa", "vnose", "vnosov"}, {}) +
+                      "; vnosa " + IntToStr(requested) + " ni med njimi."
+                : "The submission has " +
+                      Counted(evaluation.entries, lang, {}, {"entry", "entries"}) + "; entry " +
                       IntToStr(requested) + " is not one of them.";
     case Verdict::kFailed:
       break;
@@ -263,4 +263,11 @@ std::string LineText(const Evaluation& evaluation, const Scene& scene, Lang lang
     text += sl ? " (prazna ali za koncem datoteke)" : " (empty, or past the end of the file)";
   }
   return text + ":";
+}
+
+std::string MoreLinesText(int64_t more, Lang lang) {
+  return lang == Lang::kSl
+             ? "[... še " + Counted(more, lang, {"vrstica", "vrstici", "vrstice", "vrstic"}, {}) +
+                   "]"
+             : "[... " + std::to_string(more) + (more == 1 ? " more line]" : " more lines]");
 }

@@ -16,6 +16,40 @@
 
 enum class Lang : uint8_t { kSl, kEn };
 
+// The form of a Slovene noun counted by n, of its four (1 oddaja, 2 oddaji, 3 and 4 oddaje, 5
+// and more oddaj): 0, 1, 2 or 3, by n's last two digits (101 as 1, 102 as 2, 103 and 104 as 3
+// and 4; 0 and 11..19 as 5). The page's script has the same rule (web/page.js, slCount).
+inline int SlovenianForm(int64_t n) {
+  const int64_t last = (n < 0 ? -n : n) % 100;
+  if (last == 1) return 0;
+  if (last == 2) return 1;
+  if (last == 3 || last == 4) return 2;
+  return 3;
+}
+
+// n and the noun in the form that goes with it: Slovene's four forms, English's two (singular
+// for 1), e.g. Counted(3, Lang::kSl, {"oddaja", "oddaji", "oddaje", "oddaj"}, {"submission",
+// "submissions"}) is "3 oddaje".
+struct SlovenianForms {
+  std::string_view one, two, fewer, more;  // 1, 2, 3 and 4, 5 and more
+};
+struct EnglishForms {
+  std::string_view one, more;
+};
+inline std::string Counted(int64_t n, Lang lang, const SlovenianForms& sl, const EnglishForms& en) {
+  std::string_view noun;
+  if (lang == Lang::kSl) {
+    const std::string_view forms[] = {sl.one, sl.two, sl.fewer, sl.more};
+    noun = forms[SlovenianForm(n)];
+  } else {
+    noun = n == 1 ? en.one : en.more;
+  }
+  return std::to_string(n) + " " + std::string(noun);
+}
+
+// "[... N more lines]" under a report cut short.
+std::string MoreLinesText(int64_t more, Lang lang);
+
 // "sl" or "en"; nullopt for anything else.
 std::optional<Lang> ParseLang(std::string_view code);
 // "sl" or "en", as in an HTML lang attribute.
@@ -40,6 +74,5 @@ struct PageWords {
   std::string_view failure, air, unread, borders, axes;  // the legend
   std::string_view layers, oneLayer, view3d;
   std::string_view notDrawnBefore, notDrawnAfter;  // "Not drawn: ... N cells."
-  std::string_view moreBefore, moreAfter;          // "[... N more lines]"
 };
 const PageWords& Words(Lang lang);

@@ -1,33 +1,51 @@
 // Times the browser checker against the native evaluator on the same files, alternating, for
 // scripts/bench/web.sh.
 //
-//   node checker_bench.js PAGE EVALUATOR RUNS DIR...
+//   node checker_bench.js ENGINE PAGE EVALUATOR RUNS DIR...
 //
-// Each DIR holds input.txt, submission.txt and expected.txt (vzm-generate). One headless
-// Chromium opens the page as a file; each round runs the native evaluator once, then the page
-// once as it reads files in Chromium (through its reader worker) and once with "?reads=sync"
-// (synchronous reads, as in a browser that cannot suspend WebAssembly): the submission is
-// chosen, the clock starts, the input is chosen, and the clock stops when the row is there (the
-// page reads the input, then the submission, like the evaluator). Every report is checked
-// against expected.txt. Prints one JSON line per DIR: the median seconds of each, and the median
-// share of the page's worker time spent waiting for reads of the Files.
+// Each DIR holds input.txt, submission.txt and expected.txt (vzm-generate). One browser of
+// ENGINE (chromium, firefox or webkit: tests/browser/engines.js) opens the page as a file; each
+// round runs the native evaluator once, then the page once as it reads files in that engine
+// (promise integration and a reader worker in Chromium, synchronous reads in Firefox; the
+// Asyncify build and the
+// page's own reader in WebKit) and, in Chromium and Firefox, once the other way (Chromium with
+// "?reads=sync", synchronous reads in the worker; Firefox with "?reads=suspending", promise
+// integration and a reader worker): the submission is chosen, the clock starts, the input is
+// chosen, and the clock stops when the row is there (the page reads the input, then the
+// submission, like the evaluator). Every report is checked against expected.txt. Prints one JSON
+// line per DIR: the median seconds of each, the median share of the page's worker time spent
+// waiting for reads of the Files, and how the page read them.
 const { execFileSync } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { launch, openPage, choose, rowOf, downloaded } = require("./checker_common.js");
+const { launchEngine } = require("./engines.js");
 
-const [page, evaluator, runsText, ...dirs] = process.argv.slice(2);
-process.env.VZM_PAGE = path.resolve(page);
+const [engine, page, evaluator, runsText, ...dirs] = process.argv.slice(2);
+const url = "file://" + path.resolve(page);
 const runs = Number(runsText);
 const median = (xs) => {
   const s = xs.slice().sort((a, b) => a - b);
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 
+// Resolves when the run is done (one round trip to the browser, not a polling loop).
+const untilDone = () => new Promise((resolve) => {
+  const table = document.querySelector("table#results");
+  const check = () => {
+    if (table.dataset.state !== "done") return false;
+    resolve(true);
+    return true;
+  };
+  if (check()) return;
+  new MutationObserver((changes, observer) => {
+    if (check()) observer.disconnect();
+  }).observe(table, { attributes: true });
+});
+
 (async () => {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "checker-bench-"));
-  const browser = await launch(scratch);
+  const browser = await launchEngine(engine, scratch);
   let failed = false;
   try {
     for (const dir of dirs) {
@@ -36,8 +54,13 @@ const median = (xs) => {
       const expected = fs.readFileSync(path.join(dir, "expected.txt"));
       const report = path.join(scratch, "report.txt");
       const native = [];
-      const modes = { streamed: { query: "", web: [], reading: [] },
-        sync: { query: "?reads=sync", web: [], reading: [] } };
+      const modes = { page: { query: "", web: [], reading: [], reads: "" } };
+      // The other way of reading where there is one: Chromium's synchronous reads, Firefox's
+      // promise integration.
+      if (engine !== "webkit") {
+        modes.other = { query: engine === "firefox" ? "?reads=suspending" : "?reads=sync",
+          web: [], reading: [], reads: "" };
+      }
       for (let round = 0; round < runs; round++) {
         let t = process.hrtime.bigint();
         execFileSync(evaluator, ["eval", input, submission, report]);
@@ -45,27 +68,33 @@ const median = (xs) => {
         if (!fs.readFileSync(report).equals(expected)) failed = true;
 
         for (const mode of Object.values(modes)) {
-          const { page: tab } = await openPage(browser, mode.query);
-          await choose(tab, "#submission-files", [submission]);
+          await browser.load(url + mode.query);
+          await browser.choose("#submission-files", [submission]);
           t = process.hrtime.bigint();
-          await choose(tab, "#input-file", [input]);
-          await tab.waitForFunction(
-            () => document.querySelector("table#results").dataset.state === "done",
-            { timeout: 600000, polling: 20 });
+          await browser.choose("#input-file", [input]);
+          await browser.evaluate(untilDone);
           mode.web.push(Number(process.hrtime.bigint() - t) / 1e9);
-          const row = await rowOf(tab, "submission.txt");
-          if (!(await downloaded(tab, row.href)).equals(expected)) failed = true;
-          const timing = await tab.evaluate(() => window.checkerTiming());
+          const answer = await browser.evaluate(async () => {
+            const href = document.querySelector("a.report-download").href;
+            return { bytes: Array.from(new Uint8Array(await (await fetch(href)).arrayBuffer())),
+              timing: window.checkerTiming() };
+          });
+          if (!Buffer.from(answer.bytes).equals(expected)) failed = true;
+          const timing = answer.timing;
           const worker = timing.input.ms + timing.rows[0].ms;
           mode.reading.push((timing.input.readMs + timing.rows[0].readMs) / worker);
-          await tab.close();
+          mode.reads = timing.rows[0].reads;
         }
       }
       const bytes = fs.statSync(input).size + fs.statSync(submission).size;
-      console.log(JSON.stringify({ dir: path.basename(dir), bytes, native: median(native),
-        page: median(modes.streamed.web), reading: median(modes.streamed.reading),
-        sync: median(modes.sync.web), syncReading: median(modes.sync.reading),
-        correct: !failed }));
+      const line = { dir: path.basename(dir), engine, bytes, native: median(native),
+        page: median(modes.page.web), reading: median(modes.page.reading),
+        reads: modes.page.reads, correct: !failed };
+      if (modes.other) {
+        Object.assign(line, { other: median(modes.other.web),
+          otherReading: median(modes.other.reading), otherReads: modes.other.reads });
+      }
+      console.log(JSON.stringify(line));
     }
   } finally {
     await browser.close();

@@ -77,8 +77,8 @@ for (const reads of ["streamed", "sync"]) {
           const row = await rowOf(page, name + ".txt");
           assert.equal(row.verdict, verdictOf(expected), name);
           assert.deepEqual(await downloaded(page, row.href), expected, name);
-          assert.equal((await page.evaluate(() => window.checkerTiming())).rows[0].streamed,
-            reads === "streamed", name);
+          assert.equal((await page.evaluate(() => window.checkerTiming())).rows[0].reads,
+            reads === "streamed" ? "suspending" : "sync", name);
 
           // The picture: the same failure marks as vzm-view's page of the same files.
           await page.click(`tr[data-file="${name}.txt"] td.file`);

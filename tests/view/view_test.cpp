@@ -20,6 +20,7 @@
 #include "view/image.h"
 #include "view/page.h"
 #include "view/picture.h"
+#include "view/words.h"
 
 namespace {
 
@@ -430,3 +431,24 @@ TEST(Size, PageAndImageStayBounded) {
 }
 
 }  // namespace
+
+// A count and its noun: Slovene's four forms by the last two digits, English's two.
+TEST(Counted, SlovenianFourFormsAndEnglishTwo) {
+  constexpr SlovenianForms kSubmissions = {"oddaja", "oddaji", "oddaje", "oddaj"};
+  constexpr EnglishForms kEnglish = {"submission", "submissions"};
+  const std::vector<std::pair<int64_t, std::string>> slovene = {
+      {0, "0 oddaj"},      {1, "1 oddaja"},     {2, "2 oddaji"},      {3, "3 oddaje"},
+      {4, "4 oddaje"},     {5, "5 oddaj"},      {11, "11 oddaj"},     {12, "12 oddaj"},
+      {14, "14 oddaj"},    {21, "21 oddaj"},    {22, "22 oddaj"},     {34, "34 oddaj"},
+      {101, "101 oddaja"}, {102, "102 oddaji"}, {103, "103 oddaje"},  {104, "104 oddaje"},
+      {105, "105 oddaj"},  {111, "111 oddaj"},  {1001, "1001 oddaja"}};
+  for (const auto& [n, text] : slovene) {
+    EXPECT_EQ(Counted(n, Lang::kSl, kSubmissions, kEnglish), text) << n;
+  }
+  EXPECT_EQ(Counted(1, Lang::kEn, kSubmissions, kEnglish), "1 submission");
+  EXPECT_EQ(Counted(2, Lang::kEn, kSubmissions, kEnglish), "2 submissions");
+  EXPECT_EQ(Counted(101, Lang::kEn, kSubmissions, kEnglish), "101 submissions");
+  EXPECT_EQ(MoreLinesText(1, Lang::kSl), "[... še 1 vrstica]");
+  EXPECT_EQ(MoreLinesText(3, Lang::kSl), "[... še 3 vrstice]");
+  EXPECT_EQ(MoreLinesText(1, Lang::kEn), "[... 1 more line]");
+}

@@ -1,0 +1,397 @@
+// The browser checker (build-web/terasovje-checker.html) in one engine (VZM_ENGINE: chromium,
+// firefox or webkit), opened from disk (file://) and served by a web server on 127.0.0.1 that
+// the test starts, files chosen through the page's pickers. VZM_SUITE picks the tests:
+// - quick: every family of failure on one page, the downloaded report byte for byte the native
+//   evaluator's; an input that fails a check (every row carries its verdict and report, and
+//   says the input is at fault); a file the browser cannot read (removed after it was chosen:
+//   `unreadable` with the browser's reason, never a verdict); the language switch with a
+//   Slovene count;
+// - cases: one page load per end-to-end case (every case of tests/e2e/cases that is one input
+//   and one submission), from disk and over HTTP: each must finish, its report the case's;
+// - big: a run cancelled while a large file is read (its reads held, so the cancel always comes
+//   first), and a submission of several hundred MB evaluated while the browser's memory grows
+//   by less than an eighth of it.
+//
+// Environment: VZM_PAGE, VZM_EVALUATOR, VZM_GENERATE (native binaries), VZM_ENGINE, VZM_SUITE;
+// VZM_BIG_ENTRIES (the large submission's entries, default 100: 689 MB).
+const { test } = require("node:test");
+const http = require("node:http");
+const assert = require("node:assert/strict");
+const { execFileSync } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { launchEngine } = require("./engines.js");
+
+const ENGINE = process.env.VZM_ENGINE;
+const SUITE = process.env.VZM_SUITE;
+const CASES = path.join(__dirname, "..", "e2e", "cases");
+const EXAMPLES = path.join(__dirname, "..", "..", "examples");
+
+// ---- Helpers ------------------------------------------------------------------------------
+
+function native(input, submission, dir) {
+  const report = path.join(dir, "native.report.txt");
+  execFileSync(process.env.VZM_EVALUATOR, ["eval", input, submission, report]);
+  return fs.readFileSync(report);
+}
+
+function verdictOf(report) {
+  const first = report.toString("latin1").split("\n")[0];
+  if (first === "OK") return "OK";
+  const code = /^Napaka \[Vzm38Terasovje:([0-9]+)\]/.exec(first);
+  return code ? code[1] : "unexpected";
+}
+
+// The page served as a static web host serves it: the page alone.
+async function serve() {
+  const html = fs.readFileSync(process.env.VZM_PAGE);
+  const server = http.createServer((request, response) => {
+    response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
+    response.end(html);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return { server, url: `http://127.0.0.1:${server.address().port}/terasovje-checker.html` };
+}
+
+// Runs `body(browser, places)` with a new browser and the page's two places (from disk, over
+// HTTP), in a temporary folder.
+async function withBrowser(prefix, body) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), `checker-${ENGINE}-${prefix}-`));
+  const { server, url } = await serve();
+  const places = [["disk", "file://" + process.env.VZM_PAGE], ["http", url]];
+  const browser = await launchEngine(ENGINE, dir);
+  try {
+    await body(browser, places, dir);
+    assert.deepEqual(browser.errors, []);
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+const tableState = () => document.querySelector("table#results").dataset.state;
+
+async function waitDone(browser, timeout = 60000) {
+  await browser.waitFor(() => document.querySelector("table#results").dataset.state === "done",
+    timeout);
+}
+
+// Every row as shown: file, verdict (data-verdict), fault, the verdict cell's text, report link.
+function rows(browser) {
+  return browser.evaluate(() => Array.from(document.querySelectorAll("#results tbody tr"),
+    (tr) => {
+      const a = tr.querySelector("a.report-download");
+      return { file: tr.dataset.file, verdict: tr.dataset.verdict || null,
+        fault: tr.dataset.fault || null, text: tr.querySelector("td.verdict").textContent,
+        href: a ? a.href : null };
+    }));
+}
+
+async function downloaded(browser, href) {
+  return Buffer.from(await browser.evaluate(async (url) =>
+    Array.from(new Uint8Array(await (await fetch(url)).arrayBuffer())), href));
+}
+
+// ---- quick --------------------------------------------------------------------------------
+
+// One case of every family of failure, and a valid one; each case folder has its own input.
+const FAMILIES = [
+  "example_ok",
+  "submission_empty_fails_249",
+  "contestant_five_digits_fails_250",
+  "contestant_six_letters_fails_252",
+  "submission_one_line_without_newline_fails_253",
+  "task_name_trailing_space_fails_254",
+  "entry_after_empty_line_not_integer_fails_262",
+  "entry_number_above_count_fails_264",
+  "entry_label_line_missing_fails_178",
+  "entry_too_many_numbers_fails_180",
+  "entry_label_minus_fails_58",
+  "entry_label_one_and_ten_zeros_fails_64",
+  "entry_empty_cell_in_upper_layer_fails_184",
+  "entry_label_above_surface_fails_185",
+  "box_not_filling_range_fails_215_before_shape",
+  "box_single_cell_not_allowed_fails_219",
+  "task_name_with_nul_cut_in_report_254",
+];
+
+if (SUITE === "quick") {
+  test(`${ENGINE}: every family of failure, the report downloaded byte for byte`, async () => {
+    await withBrowser("families", async (browser, places, dir) => {
+      for (const [where, url] of places) {
+        for (const name of FAMILIES) {
+          const caseDir = path.join(dir, where, name);
+          fs.mkdirSync(caseDir, { recursive: true });
+          const input = path.join(caseDir, "input.txt");
+          const submission = path.join(caseDir, name + ".txt");
+          fs.copyFileSync(path.join(CASES, name, "input.txt"), input);
+          fs.copyFileSync(path.join(CASES, name, "submission.txt"), submission);
+          const expected = native(input, submission, caseDir);
+          // A page load per case: a run ends "done" only with both files chosen.
+          await browser.load(url);
+          await browser.choose("#submission-files", [submission]);
+          await browser.choose("#input-file", [input]);
+          await waitDone(browser);
+          const [row] = await rows(browser);
+          assert.equal(row.verdict, verdictOf(expected), `${where} ${name}`);
+          assert.deepEqual(await downloaded(browser, row.href), expected, `${where} ${name}`);
+        }
+      }
+    });
+  });
+
+  test(`${ENGINE}: an input that fails a check: every row its verdict and report; the ` +
+    "language switch and a Slovene count", async () => {
+    await withBrowser("input", async (browser, places, dir) => {
+      const input = path.join(CASES, "input_h_zero_fails_107", "input.txt");
+      const submissions = ["a.txt", "b.txt", "c.txt"].map((name) => path.join(dir, name));
+      fs.copyFileSync(path.join(EXAMPLES, "submission.txt"), submissions[0]);
+      fs.copyFileSync(path.join(EXAMPLES, "failing-submission.txt"), submissions[1]);
+      fs.writeFileSync(submissions[2], "");
+      const expected = submissions.map((s) => native(input, s, dir));
+      // The evaluator's report is the input's failure whatever the submission.
+      assert.equal(verdictOf(expected[0]), "107");
+      for (const [where, url] of places) {
+        await browser.load(url);
+        await browser.select("#language", "sl");
+        await browser.choose("#submission-files", submissions);
+        await browser.choose("#input-file", [input]);
+        await waitDone(browser);
+        const shown = await rows(browser);
+        assert.deepEqual(shown.map((r) => [r.file, r.verdict, r.fault]),
+          [["a.txt", "107", "input"], ["b.txt", "107", "input"], ["c.txt", "107", "input"]], where);
+        for (let i = 0; i < 3; i++) {
+          assert.match(shown[i].text, /^107 \(napaka vhodne datoteke, ne oddaje\)$/, where);
+          assert.deepEqual(await downloaded(browser, shown[i].href), expected[i], where);
+        }
+        const status = () => browser.evaluate(() => document.querySelector("#status").textContent);
+        assert.equal(await status(), "Preverjene so 3 oddaje.", where);
+        await browser.select("#language", "en");
+        assert.equal(await status(), "Checked 3 submissions.", where);
+        assert.equal(await browser.evaluate(() => document.querySelector("h1").textContent),
+          "Terasovje: checking a submission");
+        assert.match((await rows(browser))[0].text, /^107 \(the input file's failure/);
+        await browser.select("#language", "sl");
+        assert.equal(await status(), "Preverjene so 3 oddaje.", where);
+
+        // Two submissions of a valid input: the count's dual form.
+        await browser.load(url);
+        await browser.choose("#submission-files", submissions.slice(0, 2));
+        await browser.choose("#input-file", [path.join(EXAMPLES, "input.txt")]);
+        await waitDone(browser);
+        assert.equal(await status(), "Preverjeni sta 2 oddaji.", where);
+        assert.deepEqual((await rows(browser)).map((r) => [r.verdict, r.fault]),
+          [["OK", null], ["219", null]], where);
+      }
+    });
+  });
+
+  test(`${ENGINE}: a file the browser cannot read is unreadable, with the browser's reason`,
+    async () => {
+      await withBrowser("unreadable", async (browser, places, dir) => {
+        const input = path.join(EXAMPLES, "input.txt");
+        for (const [where, url] of places) {
+          const files = ["a.txt", "b-gone.txt", "c.txt"].map((name) => path.join(dir, where, name));
+          fs.mkdirSync(path.join(dir, where));
+          fs.copyFileSync(path.join(EXAMPLES, "submission.txt"), files[0]);
+          fs.copyFileSync(path.join(EXAMPLES, "submission.txt"), files[1]);
+          fs.copyFileSync(path.join(EXAMPLES, "failing-submission.txt"), files[2]);
+          const expected = [native(input, files[0], dir),
+            native(input, path.join(dir, "missing.txt"), dir), native(input, files[2], dir)];
+          await browser.load(url);
+          await browser.choose("#submission-files", files);
+          await browser.waitFor(() => document.querySelector("#submission-files").files.length === 3,
+            10000);
+          // Chosen, then gone from the disk before it is read.
+          fs.rmSync(files[1]);
+          await browser.choose("#input-file", [input]);
+          await waitDone(browser);
+          const shown = await rows(browser);
+          assert.deepEqual(shown.map((r) => [r.file, r.verdict]),
+            [["a.txt", "OK"], ["b-gone.txt", "unreadable"], ["c.txt", "219"]], where);
+          // The browser's own words: a name and its message, e.g. "NotFoundError: ..." or
+          // "NotReadableError: ...", or the name alone (Firefox's "NS_ERROR_FILE_NOT_FOUND").
+          assert.match(shown[1].text, /^unreadable \(\w+(: \S.*)?\)$/, where);
+          assert.doesNotMatch(shown[1].text, /Exception|location/, where);
+          for (let i = 0; i < 3; i++) {
+            assert.deepEqual(await downloaded(browser, shown[i].href), expected[i], where);
+          }
+        }
+      });
+    });
+}
+
+// ---- cases --------------------------------------------------------------------------------
+
+// Every end-to-end case that is one input, one submission and the report they give.
+function tableCases() {
+  return fs.readdirSync(CASES).sort().filter((name) => {
+    const has = (f) => fs.existsSync(path.join(CASES, name, f));
+    if (["setup", "as_user", "limit_kb", "args", "generate", "check"].some(has)) return false;
+    if (!has("input.txt") || !has("submission.txt") || !has("expected.txt")) return false;
+    return !has("exit_code") || fs.readFileSync(path.join(CASES, name, "exit_code"), "utf8").trim() === "0";
+  });
+}
+
+if (SUITE === "cases") {
+  const names = tableCases();
+  test(`${ENGINE}: ${names.length} cases, one page load each, from disk and over HTTP: every ` +
+    "one finishes with the evaluator's report", async () => {
+    assert.ok(names.length >= 60);
+    await withBrowser("cases", async (browser, places, dir) => {
+      const unfinished = [];
+      const wrong = [];
+      for (const [where, url] of places) {
+        for (const name of names) {
+          // Named as the case, so a failure names it.
+          const submission = path.join(dir, name + ".txt");
+          fs.copyFileSync(path.join(CASES, name, "submission.txt"), submission);
+          const expected = fs.readFileSync(path.join(CASES, name, "expected.txt"));
+          await browser.load(url);
+          await browser.choose("#submission-files", [submission]);
+          await browser.choose("#input-file", [path.join(CASES, name, "input.txt")]);
+          try {
+            await waitDone(browser, 60000);
+          } catch (e) {
+            unfinished.push(`${where} ${name}: ${await browser.evaluate(tableState)}`);
+            continue;
+          }
+          const [row] = await rows(browser);
+          if (row.verdict !== verdictOf(expected) ||
+              !(await downloaded(browser, row.href)).equals(expected)) {
+            wrong.push(`${where} ${name}: ${row.verdict}`);
+          }
+        }
+      }
+      assert.deepEqual(unfinished, []);
+      assert.deepEqual(wrong, []);
+    });
+  });
+}
+
+// ---- big ----------------------------------------------------------------------------------
+
+// Test case 1 of flat-unit (1000 x 1000, a million unit boxes), answered `entries` times.
+function bigFiles(dir, entries) {
+  execFileSync(process.env.VZM_GENERATE, ["flat-unit", "--tests", "1", path.join(dir, "g")]);
+  const input = path.join(dir, "g", "input.txt");
+  const one = fs.readFileSync(path.join(dir, "g", "submission.txt"));
+  const entry = one.subarray(one.indexOf("Terasovje\n") + "Terasovje\n".length);
+  const submission = path.join(dir, "big.txt");
+  const fd = fs.openSync(submission, "w");
+  fs.writeSync(fd, "123456\nTerasovje\n");
+  for (let i = 0; i < entries; i++) fs.writeSync(fd, entry);
+  fs.closeSync(fd);
+  return { input, submission, bytes: fs.statSync(submission).size };
+}
+
+// Anonymous resident memory (kB) of the process `root` and every process under it, from /proc.
+function treeAnon(root) {
+  const children = new Map();
+  for (const pid of fs.readdirSync("/proc").filter((p) => /^[0-9]+$/.test(p))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(pid));
+    } catch (e) { /* gone */ }
+  }
+  let total = 0;
+  const walk = (pid) => {
+    try {
+      const status = fs.readFileSync(`/proc/${pid}/status`, "utf8");
+      total += Number((/RssAnon:\s+([0-9]+)/.exec(status) || [0, 0])[1]);
+    } catch (e) { /* gone */ }
+    for (const c of children.get(pid) || []) walk(c);
+  };
+  walk(root);
+  return total;
+}
+
+if (SUITE === "big") {
+  test(`${ENGINE}: cancel stops the run while a file is read; the next files are checked`,
+    async () => {
+      await withBrowser("cancel", async (browser, places, dir) => {
+        const { input, submission } = bigFiles(dir, 10);
+        for (const [where, url] of places) {
+          // The reads of each file stop after its first buffers (?hold-reads): the run is still
+          // reading the submission when cancel is pressed, however quick the machine.
+          await browser.load(url + "?hold-reads");
+          await browser.choose("#submission-files", [submission]);
+          await browser.choose("#input-file", [input]);
+          await browser.waitFor(() => !document.querySelector("#progress").hidden &&
+            document.querySelector("#progress").value > 0, 60000);
+          await browser.evaluate(() => document.querySelector("#cancel").click());
+          assert.equal(await browser.evaluate(tableState), "cancelled", where);
+          assert.deepEqual(await browser.evaluate(() => {
+            const tr = document.querySelector('tr[data-file="big.txt"]');
+            return { verdict: tr.hasAttribute("data-verdict"), text: tr.cells[2].textContent,
+              link: tr.querySelector("a.report-download") !== null,
+              cancelHidden: document.querySelector("#cancel").hidden };
+          }), { verdict: false, text: "preklicano", link: false, cancelHidden: true }, where);
+
+          // The bundled example, checked to the end by the new worker (small files are read
+          // in their first buffer).
+          await browser.choose("#submission-files", [path.join(EXAMPLES, "submission.txt")]);
+          await browser.choose("#input-file", [path.join(EXAMPLES, "input.txt")]);
+          await waitDone(browser);
+          assert.deepEqual((await rows(browser)).map((r) => r.verdict), ["OK"], where);
+        }
+      });
+    });
+
+  test(`${ENGINE}: a submission of several hundred MB: the evaluator's report, progress shown, ` +
+    "the browser's memory growing by less than an eighth of it", async () => {
+    await withBrowser("big", async (browser, places, dir) => {
+      const { input, submission, bytes } = bigFiles(dir,
+        Number(process.env.VZM_BIG_ENTRIES || 100));
+      const expected = native(input, submission, dir);
+      // Read through a reader (every engine), and in Chromium also with ?reads=sync: each slice
+      // read synchronously is left to the garbage collector, which frees them in waves: the
+      // growth is that garbage (measured: a third to a half of the file), never a copy of the
+      // whole file.
+      const runs = places.map(([where, url]) => [where, url, 1 / 8]);
+      if (ENGINE === "chromium") runs.push(["disk, ?reads=sync", places[0][1] + "?reads=sync", 3 / 4]);
+      for (const [where, url, share] of runs) {
+        await browser.load(url);
+        // The input alone first: what stays of it is the task's, not the submission's.
+        await browser.choose("#input-file", [input]);
+        await browser.waitFor(() => document.querySelector("#status").textContent !== "", 10000);
+        await new Promise((r) => setTimeout(r, 1000));
+        const before = treeAnon(browser.pid);
+        let peak = before;
+        const sampler = setInterval(() => {
+          peak = Math.max(peak, treeAnon(browser.pid));
+        }, 100);
+        const started = Date.now();
+        let progress = 0;
+        try {
+          await browser.choose("#submission-files", [submission]);
+          while (await browser.evaluate(tableState) !== "done") {
+            progress = Math.max(progress, await browser.evaluate(() =>
+              (document.querySelector("#progress").hidden ? 0 : document.querySelector("#progress").value)));
+            await new Promise((r) => setTimeout(r, 200));
+          }
+        } finally {
+          clearInterval(sampler);
+        }
+        peak = Math.max(peak, treeAnon(browser.pid));
+        const seconds = (Date.now() - started) / 1000;
+        const [row] = await rows(browser);
+        assert.equal(row.verdict, "OK", where);
+        assert.deepEqual(await downloaded(browser, row.href), expected, where);
+        const timing = await browser.evaluate(() => window.checkerTiming().rows[0].reads);
+        const grown = (peak - before) * 1024;
+        console.log(`${ENGINE} ${where} (${timing} reads): ${(bytes / 1e6).toFixed(0)} MB in ` +
+          `${seconds.toFixed(1)} s; anonymous memory ${(before / 1024).toFixed(0)} MiB before, ` +
+          `+${(grown / 1048576).toFixed(0)} MiB at the peak (${(100 * grown / bytes).toFixed(1)}% ` +
+          "of the file)");
+        assert.ok(progress > 0, `${where}: progress was shown`);
+        assert.ok(grown < bytes * share, `${where}: memory grew by ${grown} bytes for a ` +
+          `${bytes}-byte file`);
+      }
+    });
+  });
+}
