@@ -15,17 +15,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh emscripten nodejs libcli11-dev nlohmann-json3-dev
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-headers=build-web/header-libraries
-mkdir -p "$headers"
-for library in CLI nlohmann; do
-  rm -rf "${headers:?}/$library"
-  cp -rp "/usr/include/$library" "$headers/$library"  # with their dates: no needless rebuild
-done
+headers=$(bash scripts/header-libraries.sh build-web)
 emcmake cmake -S . -B build-web-async -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DVZM_HEADER_LIBRARIES="$(realpath "$headers")" -DVZM_WEB_EXCEPTIONS=-fexceptions \
+  -DVZM_HEADER_LIBRARIES="$headers" -DVZM_WEB_EXCEPTIONS=-fexceptions \
   -DVZM_CHECKER_ASYNCIFY=ON >/dev/null
 cmake --build build-web-async -j2 --target terasovje-checker-module
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DVZM_HEADER_LIBRARIES="$(realpath "$headers")" \
+  -DVZM_HEADER_LIBRARIES="$headers" \
   -DVZM_CHECKER_ASYNC_MODULE="$(realpath build-web-async)/web/terasovje-checker-module.js" >/dev/null
 cmake --build build-web -j2 ${1:+--target "$@"}

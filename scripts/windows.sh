@@ -12,14 +12,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh cmake ninja-build g++-mingw-w64-x86-64-posix libcli11-dev nlohmann-json3-dev
 
 build="${VZM_WINDOWS_BUILD:-build-windows}"
-headers="$build/header-libraries"
-mkdir -p "$headers"
-for library in CLI nlohmann; do
-  rm -rf "${headers:?}/$library"
-  cp -rp "/usr/include/$library" "$headers/$library"  # with their dates: no needless rebuild
-done
+headers=$(bash scripts/header-libraries.sh "$build")
 cmake -S . -B "$build" -G Ninja --toolchain cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DVZM_TESTS=OFF -DVZM_HEADER_LIBRARIES="$(realpath "$headers")" >/dev/null
+  -DVZM_TESTS=OFF -DVZM_HEADER_LIBRARIES="$headers" >/dev/null
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(Vzm38Terasovje vzm-output-validator vzm-input-validator
   vzm-cms-checker vzm-output-visualizer vzm-view vzm-batch)

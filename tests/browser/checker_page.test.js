@@ -13,30 +13,11 @@ const { execFileSync } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { launch, openPage, choose, waitDone, rowOf, downloaded, failureMarks, hoverCell } =
-  require("./checker_common.js");
+const {
+  FAMILIES, launch, openPage, choose, waitDone, rowOf, downloaded, failureMarks, hoverCell,
+} = require("./checker_common.js");
 
 const CASES = path.join(__dirname, "..", "e2e", "cases");
-// One case of every family of failure, and a valid one; each case folder has its own input.
-const FAMILIES = [
-  "example_ok",
-  "submission_empty_fails_249",
-  "contestant_five_digits_fails_250",
-  "contestant_six_letters_fails_252",
-  "submission_one_line_without_newline_fails_253",
-  "task_name_trailing_space_fails_254",
-  "entry_after_empty_line_not_integer_fails_262",
-  "entry_number_above_count_fails_264",
-  "entry_label_line_missing_fails_178",
-  "entry_too_many_numbers_fails_180",
-  "entry_label_minus_fails_58",
-  "entry_label_one_and_ten_zeros_fails_64",
-  "entry_empty_cell_in_upper_layer_fails_184",
-  "entry_label_above_surface_fails_185",
-  "box_not_filling_range_fails_215_before_shape",
-  "box_single_cell_not_allowed_fails_219",
-  "task_name_with_nul_cut_in_report_254",
-];
 
 function native(input, submission, dir) {
   const report = path.join(dir, "native.report.txt");
