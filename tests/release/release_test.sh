@@ -43,8 +43,10 @@ listed=$(cut -c67- "$dist/SHA256SUMS" | sort | paste -sd' ')
 cmp -s "$dist/$page" "$tmp/clone/build-web/terasovje-checker.html" ||
   fault "$page is not build-web/terasovje-checker.html"
 head -c 15 "$dist/$page" | grep -qi '^<!doctype html>' || fault "$page is not an HTML page"
-# Self-contained: no script, style sheet or module fetched from elsewhere.
-grep -Eq '<script[^>]* src=|<link[^>]* href=' "$dist/$page" && fault "$page loads other files"
+# Self-contained: no script, style sheet or module fetched from elsewhere (a data: address, such
+# as the empty icon that spares the browser a request for one, is part of the page).
+grep -Eo '<script[^>]* src=[^>]*|<link[^>]* href=[^>]*' "$dist/$page" |
+  grep -Evq '(src|href)="data:' && fault "$page loads other files"
 
 mkdir "$tmp/unpacked"
 tar -xzf "$dist/$linux.tar.gz" -C "$tmp/unpacked"
