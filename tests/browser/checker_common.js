@@ -1,6 +1,9 @@
 // What the checker page's tests share: Chromium launched as the project's browser tests launch
 // it, the page opened as a file with every request recorded, files chosen through a picker,
-// the end of a run, a row as shown, a downloaded report's bytes, and the failure marks.
+// the end of a run, a row as shown, a downloaded report's bytes, the failure marks, the cases of
+// every family of failure and the native evaluator's report to hold the page to.
+const { execFileSync } = require("node:child_process");
+const fs = require("node:fs");
 const path = require("node:path");
 const puppeteer = require("puppeteer-core");
 
@@ -103,6 +106,22 @@ const FAMILIES = [
   "task_name_with_nul_cut_in_report_254",
 ];
 
+// The native evaluator's report for one pair (VZM_EVALUATOR), written in `dir`; and the verdict
+// a row shows for a report: OK, the failing check's code, or unexpected.
+function native(input, submission, dir) {
+  const report = path.join(dir, "native.report.txt");
+  execFileSync(process.env.VZM_EVALUATOR, ["eval", input, submission, report]);
+  return fs.readFileSync(report);
+}
+
+function verdictOf(report) {
+  const first = report.toString("latin1").split("\n")[0];
+  if (first === "OK") return "OK";
+  const code = /^Napaka \[Vzm38Terasovje:([0-9]+)\]/.exec(first);
+  return code ? code[1] : "unexpected";
+}
+
 module.exports = {
-  FAMILIES, launch, openPage, choose, waitDone, rowOf, downloaded, failureMarks, hoverCell,
+  FAMILIES, native, verdictOf, launch, openPage, choose, waitDone, rowOf, downloaded,
+  failureMarks, hoverCell,
 };

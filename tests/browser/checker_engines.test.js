@@ -21,7 +21,7 @@ const { execFileSync } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { FAMILIES } = require("./checker_common.js");
+const { FAMILIES, native, verdictOf } = require("./checker_common.js");
 const { launchEngine } = require("./engines.js");
 
 const ENGINE = process.env.VZM_ENGINE;
@@ -31,18 +31,6 @@ const EXAMPLES = path.join(__dirname, "..", "..", "examples");
 
 // ---- Helpers ------------------------------------------------------------------------------
 
-function native(input, submission, dir) {
-  const report = path.join(dir, "native.report.txt");
-  execFileSync(process.env.VZM_EVALUATOR, ["eval", input, submission, report]);
-  return fs.readFileSync(report);
-}
-
-function verdictOf(report) {
-  const first = report.toString("latin1").split("\n")[0];
-  if (first === "OK") return "OK";
-  const code = /^Napaka \[Vzm38Terasovje:([0-9]+)\]/.exec(first);
-  return code ? code[1] : "unexpected";
-}
 
 // The page served as a static web host serves it: the page alone.
 async function serve() {

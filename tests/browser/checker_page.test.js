@@ -14,23 +14,11 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const {
-  FAMILIES, launch, openPage, choose, waitDone, rowOf, downloaded, failureMarks, hoverCell,
+  FAMILIES, native, verdictOf, launch, openPage, choose, waitDone, rowOf, downloaded, failureMarks, hoverCell,
 } = require("./checker_common.js");
 
 const CASES = path.join(__dirname, "..", "e2e", "cases");
 
-function native(input, submission, dir) {
-  const report = path.join(dir, "native.report.txt");
-  execFileSync(process.env.VZM_EVALUATOR, ["eval", input, submission, report]);
-  return fs.readFileSync(report);
-}
-
-function verdictOf(report) {
-  const first = report.toString("latin1").split("\n")[0];
-  if (first === "OK") return "OK";
-  const code = /^Napaka \[Vzm38Terasovje:([0-9]+)\]/.exec(first);
-  return code ? code[1] : "unexpected";
-}
 
 // Both ways the worker reads files: waiting on a reader worker (where the browser can suspend
 // WebAssembly, as Chromium can), and synchronously, as elsewhere.
