@@ -269,5 +269,5 @@ std::string MoreLinesText(int64_t more, Lang lang) {
   return lang == Lang::kSl
              ? "[... še " + Counted(more, lang, {"vrstica", "vrstici", "vrstice", "vrstic"}, {}) +
                    "]"
-             : "[... " + std::to_string(more) + (more == 1 ? " more line]" : " more lines]");
+             : "[... " + Counted(more, lang, {}, {"more line", "more lines"}) + "]";
 }
