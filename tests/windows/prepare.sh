@@ -4,9 +4,15 @@
 #   prepare.sh BUILD_DIR
 #
 # cross-builds every program into BUILD_DIR (scripts/windows.sh), creates the wine prefix
-# BUILD_DIR/wineprefix (its first start is slow) and writes BUILD_DIR/bin/NAME for every
-# program: a script that runs NAME.exe under wine, so that the test runners call it as they
-# call the Linux programs.
+# BUILD_DIR/wineprefix (its first start is slow), starts its wine server for the whole test run
+# and writes BUILD_DIR/bin/NAME for every program: a script that runs NAME.exe under wine, so
+# that the test runners call it as they call the Linux programs.
+#
+# The server is started here, persistent, and stopped only by the fixture's cleanup
+# (tests/windows/finish.sh). Left to itself, a wine server exits three seconds after its last
+# program and the next program starts a new one; a program started while one server shuts down
+# or while two programs each start one can exit at once with code 1 and no output, which made
+# a case fail at random on a loaded machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 mkdir -p "$1"
@@ -16,6 +22,7 @@ VZM_WINDOWS_BUILD=$build bash "$root/scripts/windows.sh" >/dev/null
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all
 [ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
 wineserver -w
+wineserver -p </dev/null >/dev/null 2>&1
 
 mkdir -p "$build/bin"
 while IFS= read -r exe; do
