@@ -10,9 +10,8 @@
 #
 # The server is started here, persistent, and stopped only by the fixture's cleanup
 # (tests/windows/finish.sh). Left to itself, a wine server exits three seconds after its last
-# program and the next program starts a new one; a program started while one server shuts down
-# or while two programs each start one can exit at once with code 1 and no output, which made
-# a case fail at random on a loaded machine.
+# program and the next program starts a new one (two programs started together race to start
+# it); with one server for the run, no case depends on that hand-over.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 mkdir -p "$1"
