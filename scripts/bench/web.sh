@@ -30,7 +30,7 @@ display=()
 bash scripts/web.sh >/dev/null
 cmake --build "$build" --target Vzm38Terasovje vzm-generate >/dev/null
 browser_tests=tests/browser
-[ -d "$browser_tests/node_modules" ] || (cd "$browser_tests" && npm ci --no-audit --no-fund >&2)
+bash "$browser_tests/install.sh"
 
 dirs=()
 for shape in "${all_shapes[@]}"; do

@@ -7,10 +7,10 @@
 # PAGE is build-web/terasovje-checker.html, NATIVE_BUILD the native build folder (the evaluator,
 # vzm-view and vzm-generate it holds are compared with the page); ENGINE (chromium, firefox or
 # webkit) and SUITE are handed to TEST_FILE as VZM_ENGINE and VZM_SUITE. Installs the locked node
-# packages (npm ci) when node_modules is missing, then runs TEST_FILE with node's test runner.
+# packages (install.sh) when missing or out of date, then runs TEST_FILE with node's test runner.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-[ -d "$here/node_modules" ] || (cd "$here" && npm ci --no-audit --no-fund >&2)
+bash "$here/install.sh"
 build="$(realpath "$2")"
 engine=${4:-chromium}
 display=()

@@ -49,14 +49,20 @@ async function withBrowser(prefix, body) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), `checker-${ENGINE}-${prefix}-`));
   const { server, url } = await serve();
   const places = [["disk", "file://" + process.env.VZM_PAGE], ["http", url]];
-  const browser = await launchEngine(ENGINE, dir);
+  let browser = null;
   try {
+    // Inside the try: a browser that fails to start must not leave the server listening, which
+    // would keep the test's process alive after the failure.
+    browser = await launchEngine(ENGINE, dir);
     await body(browser, places, dir);
     assert.deepEqual(browser.errors, []);
   } finally {
-    await browser.close();
-    server.close();
-    fs.rmSync(dir, { recursive: true, force: true });
+    try {
+      if (browser) await browser.close();
+    } finally {
+      server.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
   }
 }
 
