@@ -100,22 +100,18 @@ template <class Height>
   }
 }
 
-// The same as blocks: the buffer's whole lines are tokenized in one loop straight into the grid,
-// row after row, each cell checked against the map as it is stored, with no call per line; only
-// a line that is not plainly w numbers (it fails, or holds a number written long) or that runs
-// past the buffer's end is left to ReadRow. The reader's position and the line counter are
-// brought up to date only where the loop leaves the buffer or a check fails, so every failure
-// sees them as the plain way leaves them.
+// Where ReadLayersBlock stands in the grid: the next row to fill, its heights, its place and the
+// rows still to read.
 template <class Height>
-[[gnu::noinline]] void ReadLayersBlock(Solution& solution, LineReader& reader, int64_t& line,
-                                       const Height* map) {
-  const int32_t w = solution.w;
-  const int32_t h = solution.h;
-  int32_t* row = solution.cells.data();
-  const Height* heights = map;
+struct LayerCursor {
+  int32_t* row;
+  const Height* heights;
+  const Height* map;
+  int32_t w, h;
   int32_t y = 0, z = 0;
-  int64_t left = int64_t{solution.d} * int64_t{h};  // rows still to read
-  auto nextRow = [&] {
+  int64_t left;  // rows still to read
+
+  void Next() {
     row += w;
     heights += w;
     if (++y == h) {
@@ -124,40 +120,69 @@ template <class Height>
       ++z;
     }
     --left;
-  };
-  for (;;) {  // one buffer's whole lines, then the line that runs past it
-    if (left == 0) break;
-    const char* const data = reader.buffer.get();
-    const char* const end = data + reader.end;  // *end is the stop byte, a line feed
-    const char* p = data + reader.begin;
-    int64_t taken = 0;
-    for (;;) {
-      const char* const next = TakeRow(p, row, w);
-      if (next == nullptr || next > end) break;
-      p = next;
-      ++taken;
-      // The cells against the map: a column of one cell per row (a tower) without a loop.
-      unsigned wrong = 0;
-      if (w == 1) {
-        wrong = static_cast<unsigned>(z < heights[0]) ^ static_cast<unsigned>(row[0] != 0);
-      } else {
-        for (int32_t x = 0; x < w; ++x) {
-          wrong |= static_cast<unsigned>(z < heights[x]) ^ static_cast<unsigned>(row[x] != 0);
-        }
+  }
+};
+
+// The reader's buffer's whole lines, tokenized one after another straight into the grid's rows
+// until a line is not plainly w numbers or runs past the buffer's end, or no row is left; each
+// row is checked against the map as it is stored. The reader's position and the line counter
+// are written back where the loop stops and before a check fails. Reads nothing itself, so that
+// the loop stays apart from the reads around it (in the WebAssembly build whose reads wait, the
+// code on a path to a read is rewritten to be able to stop and resume there).
+template <class Height>
+[[gnu::noinline]] void TakeWholeLines(LayerCursor<Height>& at, LineReader& reader, int64_t& line) {
+  // A local copy: a store to a cell could otherwise change the cursor, as far as the compiler
+  // knows, and it would be read again from memory after every store.
+  LayerCursor<Height> c = at;
+  const int32_t w = c.w;
+  const char* const data = reader.buffer.get();
+  const char* const end = data + reader.end;  // *end is the stop byte, a line feed
+  const char* p = data + reader.begin;
+  int64_t taken = 0;
+  while (c.left != 0) {
+    const char* const next = TakeRow(p, c.row, w);
+    if (next == nullptr || next > end) break;
+    p = next;
+    ++taken;
+    // The cells against the map: a column of one cell per row (a tower) without a loop.
+    unsigned wrong = 0;
+    if (w == 1) {
+      wrong = static_cast<unsigned>(c.z < c.heights[0]) ^ static_cast<unsigned>(c.row[0] != 0);
+    } else {
+      for (int32_t x = 0; x < w; ++x) {
+        wrong |= static_cast<unsigned>(c.z < c.heights[x]) ^ static_cast<unsigned>(c.row[x] != 0);
       }
-      if (wrong != 0) {
-        reader.begin = static_cast<size_t>(p - data);
-        line += taken;
-        CheckRow(row, heights, w, y, z);
-      }
-      nextRow();
-      if (left == 0) break;
     }
-    reader.begin = static_cast<size_t>(p - data);
-    line += taken;
-    if (left == 0) break;
-    ReadRow(reader, line, row, heights, w, y, z, Path::kBlock);
-    nextRow();
+    if (wrong != 0) {
+      reader.begin = static_cast<size_t>(p - data);
+      line += taken;
+      CheckRow(c.row, c.heights, w, c.y, c.z);
+    }
+    c.Next();
+  }
+  reader.begin = static_cast<size_t>(p - data);
+  line += taken;
+  at = c;
+}
+
+// The same as blocks: the buffer's whole lines are taken in one loop (TakeWholeLines), with no
+// call per line; only a line that is not plainly w numbers (it fails, or holds a number written
+// long) or that runs past the buffer's end is left to ReadRow. Every failure sees the reader and
+// the line counter as the plain way leaves them.
+template <class Height>
+[[gnu::noinline]] void ReadLayersBlock(Solution& solution, LineReader& reader, int64_t& line,
+                                       const Height* map) {
+  LayerCursor<Height> at{.row = solution.cells.data(),
+                         .heights = map,
+                         .map = map,
+                         .w = solution.w,
+                         .h = solution.h,
+                         .left = int64_t{solution.d} * int64_t{solution.h}};
+  for (;;) {  // one buffer's whole lines, then the line that runs past it
+    TakeWholeLines(at, reader, line);
+    if (at.left == 0) break;
+    ReadRow(reader, line, at.row, at.heights, at.w, at.y, at.z, Path::kBlock);
+    at.Next();
   }
 }
 
