@@ -22,6 +22,10 @@
 #                 benchmarks (adapters, view, batch); alone, it skips the evaluator's shapes
 #   --all         the evaluator's shapes and every suite in scripts/bench/
 #   --engine E    the browser of the web suite: chromium (default), firefox or webkit
+#   --compare-page PAGE  the web suite also times another build of the checker page (say, one
+#                 built from an earlier commit, copied out of build-web), alternating with this
+#                 one in the same browser, its report checked too; adds its median and the
+#                 speed-up
 #   --compare BIN also time another evaluator binary (say, one built from an earlier commit) on
 #                 the same files, its report checked too, in alternating rounds of 2 runs of each,
 #                 so that the machine's drift hits both alike; adds its median and the speed-up.
@@ -56,6 +60,7 @@ while [ $# -gt 0 ]; do
       suites+=("$2"); shift ;;
     --all) all=1 ;;
     --engine) export VZM_BENCH_ENGINE="$2"; shift ;;  # the web suite's browser (scripts/bench/web.sh)
+    --compare-page) export VZM_BENCH_COMPARE_PAGE="$(realpath "$2")"; shift ;;
     -h|--help) sed -n '2,34p' "$0"; exit 0 ;;
     -*) echo "bench.sh: unknown option $1" >&2; exit 2 ;;
     *)

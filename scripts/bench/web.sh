@@ -2,6 +2,7 @@
 # The browser checker against the native evaluator, on the evaluator's bench shapes.
 #
 #   bash scripts/bench.sh --suite web [--engine chromium|firefox|webkit] [--smoke] [--runs N]
+#                         [--compare-page OTHER_PAGE.html]
 #   (runs scripts/bench/web.sh BUILD SCRATCH SMOKE RUNS from the project's root, the engine in
 #   VZM_BENCH_ENGINE; default chromium)
 #
@@ -50,14 +51,17 @@ import json, sys
 lines = [json.loads(line) for line in open(sys.argv[1])]
 print(f"{'shape':10} {'MB':>7} {'native_s':>8} {'page_s':>7} {'MB/s':>5} {'ratio':>5} {'waiting':>7}"
       f" {'reads':>10}" + (f"  {'other_s':>7} {'ratio':>5} {'waiting':>7} {'reads':>10}"
-                           if lines and "other" in lines[0] else ""))
+                           if lines and "other" in lines[0] else "")
+      + (f"  {'cmp_page_s':>10} {'speed-up':>8}" if lines and "compare" in lines[0] else ""))
 for r in lines:
     mb = r["bytes"] / 1e6
     ratio = r["native"] / r["page"]
     sync = (f"  {r['other']:7.3f} {r['native'] / r['other']:5.2f} {r['otherReading']:7.0%}"
             f" {r['otherReads']:>10}" if "other" in r else "")
+    compare = (f"  {r['compare']:10.3f} {r['compare'] / r['page']:7.2f}x" if "compare" in r
+               else "")
     print(f"{r['dir']:10} {mb:7.1f} {r['native']:8.3f} {r['page']:7.3f} {mb / r['page']:5.0f} "
-          f"{ratio:5.2f} {r['reading']:7.0%} {r['reads']:>10}{sync}"
+          f"{ratio:5.2f} {r['reading']:7.0%} {r['reads']:>10}{sync}{compare}"
           f"{'' if r['correct'] else '  WRONG REPORT'}")
 PY
 rm -rf "$scratch/web"

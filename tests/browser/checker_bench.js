@@ -14,7 +14,9 @@
 // chosen, and the clock stops when the row is there (the page reads the input, then the
 // submission, like the evaluator). Every report is checked against expected.txt. Prints one JSON
 // line per DIR: the median seconds of each, the median share of the page's worker time spent
-// waiting for reads of the Files, and how the page read them.
+// waiting for reads of the Files, and how the page read them. With VZM_BENCH_COMPARE_PAGE, another
+// build of the page (say, one from an earlier commit) is timed in the same rounds, read the
+// engine's own way, and its median added (`compare`).
 const { execFileSync } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
@@ -23,6 +25,8 @@ const { launchEngine } = require("./engines.js");
 
 const [engine, page, evaluator, runsText, ...dirs] = process.argv.slice(2);
 const url = "file://" + path.resolve(page);
+const comparePage = process.env.VZM_BENCH_COMPARE_PAGE
+  ? "file://" + path.resolve(process.env.VZM_BENCH_COMPARE_PAGE) : "";
 const runs = Number(runsText);
 const median = (xs) => {
   const s = xs.slice().sort((a, b) => a - b);
@@ -55,6 +59,10 @@ const untilDone = () => new Promise((resolve) => {
       const report = path.join(scratch, "report.txt");
       const native = [];
       const modes = { page: { query: "", web: [], reading: [], reads: "" } };
+      // Another build of the page (VZM_BENCH_COMPARE_PAGE), read its own way in this engine.
+      if (comparePage) {
+        modes.compare = { url: comparePage, query: "", web: [], reading: [], reads: "" };
+      }
       // The other way of reading where there is one: Chromium's synchronous reads, Firefox's
       // promise integration.
       if (engine !== "webkit") {
@@ -67,8 +75,12 @@ const untilDone = () => new Promise((resolve) => {
         native.push(Number(process.hrtime.bigint() - t) / 1e9);
         if (!fs.readFileSync(report).equals(expected)) failed = true;
 
-        for (const mode of Object.values(modes)) {
-          await browser.load(url + mode.query);
+        // The page's builds and ways of reading in turn, in the other order every second round,
+        // so that the machine's drift hits them alike.
+        const order = Object.values(modes);
+        if (round % 2 === 1) order.reverse();
+        for (const mode of order) {
+          await browser.load((mode.url || url) + mode.query);
           await browser.choose("#submission-files", [submission]);
           t = process.hrtime.bigint();
           await browser.choose("#input-file", [input]);
@@ -90,6 +102,10 @@ const untilDone = () => new Promise((resolve) => {
       const line = { dir: path.basename(dir), engine, bytes, native: median(native),
         page: median(modes.page.web), reading: median(modes.page.reading),
         reads: modes.page.reads, correct: !failed };
+      if (modes.compare) {
+        Object.assign(line, { compare: median(modes.compare.web),
+          compareReading: median(modes.compare.reading) });
+      }
       if (modes.other) {
         Object.assign(line, { other: median(modes.other.web),
           otherReading: median(modes.other.reading), otherReads: modes.other.reads });
