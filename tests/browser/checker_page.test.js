@@ -337,8 +337,9 @@ test("served from a static web host: the page alone is fetched, the rest stays i
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   const url = `http://127.0.0.1:${server.address().port}/terasovje-checker.html`;
-  const browser = await launch(dir);
+  let browser = null;
   try {
+    browser = await launch(dir);  // inside the try: a failed start must not leave the server up
     const page = await browser.newPage();
     const requests = [];
     page.on("request", (r) => requests.push(r.url()));
@@ -349,8 +350,11 @@ test("served from a static web host: the page alone is fetched, the rest stays i
     assert.equal((await rowOf(page, "failing-submission.txt")).verdict, "219");
     assert.deepEqual(requests.filter((u) => !/^(data|blob):/.test(u)), [url]);
   } finally {
-    await browser.close();
-    server.close();
-    fs.rmSync(dir, { recursive: true, force: true });
+    try {
+      if (browser) await browser.close();
+    } finally {
+      server.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
   }
 });
