@@ -4,6 +4,8 @@
 // every family of failure and the native evaluator's report to hold the page to.
 const { execFileSync } = require("node:child_process");
 const fs = require("node:fs");
+const http = require("node:http");
+const os = require("node:os");
 const path = require("node:path");
 const puppeteer = require("puppeteer-core");
 
@@ -15,6 +17,33 @@ function launch(dir) {
     args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
       "--disable-background-networking", "--disable-component-update", "--disable-sync"],
   });
+}
+
+// Runs `body(browser, url, dir)` in a scratch folder `dir` (named from `prefix`), with the page
+// (VZM_PAGE) served at `url` on 127.0.0.1 as a static web host serves it, the page alone, and a
+// browser started by `start(dir)`. Everything is closed afterwards, also when the browser fails
+// to start (a server left listening would keep the test's process alive after the failure).
+async function withServedPage(prefix, start, body) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  const html = fs.readFileSync(process.env.VZM_PAGE);
+  const server = http.createServer((request, response) => {
+    response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
+    response.end(html);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const url = `http://127.0.0.1:${server.address().port}/terasovje-checker.html`;
+  let browser = null;
+  try {
+    browser = await start(dir);
+    await body(browser, url, dir);
+  } finally {
+    try {
+      if (browser) await browser.close();
+    } finally {
+      server.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  }
 }
 
 // Opens the page (with `query`, such as "?reads=sync"); `requests` collects the URL of every
@@ -122,6 +151,6 @@ function verdictOf(report) {
 }
 
 module.exports = {
-  FAMILIES, native, verdictOf, launch, openPage, choose, waitDone, rowOf, downloaded,
-  failureMarks, hoverCell,
+  FAMILIES, native, verdictOf, launch, withServedPage, openPage, choose, waitDone, rowOf,
+  downloaded, failureMarks, hoverCell,
 };

@@ -15,13 +15,11 @@
 // Environment: VZM_PAGE, VZM_EVALUATOR, VZM_GENERATE (native binaries), VZM_ENGINE, VZM_SUITE;
 // VZM_BIG_ENTRIES (the large submission's entries, default 100: 689 MB).
 const { test } = require("node:test");
-const http = require("node:http");
 const assert = require("node:assert/strict");
 const { execFileSync } = require("node:child_process");
 const fs = require("node:fs");
-const os = require("node:os");
 const path = require("node:path");
-const { FAMILIES, native, verdictOf } = require("./checker_common.js");
+const { FAMILIES, native, verdictOf, withServedPage } = require("./checker_common.js");
 const { launchEngine } = require("./engines.js");
 
 const ENGINE = process.env.VZM_ENGINE;
@@ -32,38 +30,14 @@ const EXAMPLES = path.join(__dirname, "..", "..", "examples");
 // ---- Helpers ------------------------------------------------------------------------------
 
 
-// The page served as a static web host serves it: the page alone.
-async function serve() {
-  const html = fs.readFileSync(process.env.VZM_PAGE);
-  const server = http.createServer((request, response) => {
-    response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
-    response.end(html);
-  });
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  return { server, url: `http://127.0.0.1:${server.address().port}/terasovje-checker.html` };
-}
-
-// Runs `body(browser, places)` with a new browser and the page's two places (from disk, over
-// HTTP), in a temporary folder.
+// Runs `body(browser, places, dir)` with a new browser and the page's two places (from disk,
+// over HTTP), in a temporary folder.
 async function withBrowser(prefix, body) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), `checker-${ENGINE}-${prefix}-`));
-  const { server, url } = await serve();
-  const places = [["disk", "file://" + process.env.VZM_PAGE], ["http", url]];
-  let browser = null;
-  try {
-    // Inside the try: a browser that fails to start must not leave the server listening, which
-    // would keep the test's process alive after the failure.
-    browser = await launchEngine(ENGINE, dir);
-    await body(browser, places, dir);
-    assert.deepEqual(browser.errors, []);
-  } finally {
-    try {
-      if (browser) await browser.close();
-    } finally {
-      server.close();
-      fs.rmSync(dir, { recursive: true, force: true });
-    }
-  }
+  await withServedPage(`checker-${ENGINE}-${prefix}-`, (dir) => launchEngine(ENGINE, dir),
+    async (browser, url, dir) => {
+      await body(browser, [["disk", "file://" + process.env.VZM_PAGE], ["http", url]], dir);
+      assert.deepEqual(browser.errors, []);
+    });
 }
 
 const tableState = () => document.querySelector("table#results").dataset.state;

@@ -7,14 +7,14 @@
 //
 // Environment: VZM_PAGE (the page), VZM_EVALUATOR, VZM_VIEW (native binaries).
 const { test } = require("node:test");
-const http = require("node:http");
 const assert = require("node:assert/strict");
 const { execFileSync } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const {
-  FAMILIES, native, verdictOf, launch, openPage, choose, waitDone, rowOf, downloaded, failureMarks, hoverCell,
+  FAMILIES, native, verdictOf, launch, withServedPage, openPage, choose, waitDone, rowOf, downloaded,
+  failureMarks, hoverCell,
 } = require("./checker_common.js");
 
 const CASES = path.join(__dirname, "..", "e2e", "cases");
@@ -328,18 +328,8 @@ test("files dropped on the page; another entry of a submission chosen", async ()
 });
 
 test("served from a static web host: the page alone is fetched, the rest stays in it", async () => {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "checker-http-"));
   const examples = path.join(__dirname, "..", "..", "examples");
-  const html = fs.readFileSync(process.env.VZM_PAGE);
-  const server = http.createServer((request, response) => {
-    response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
-    response.end(html);
-  });
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  const url = `http://127.0.0.1:${server.address().port}/terasovje-checker.html`;
-  let browser = null;
-  try {
-    browser = await launch(dir);  // inside the try: a failed start must not leave the server up
+  await withServedPage("checker-http-", launch, async (browser, url) => {
     const page = await browser.newPage();
     const requests = [];
     page.on("request", (r) => requests.push(r.url()));
@@ -349,12 +339,5 @@ test("served from a static web host: the page alone is fetched, the rest stays i
     await waitDone(page);
     assert.equal((await rowOf(page, "failing-submission.txt")).verdict, "219");
     assert.deepEqual(requests.filter((u) => !/^(data|blob):/.test(u)), [url]);
-  } finally {
-    try {
-      if (browser) await browser.close();
-    } finally {
-      server.close();
-      fs.rmSync(dir, { recursive: true, force: true });
-    }
-  }
+  });
 });
