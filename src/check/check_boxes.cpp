@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -275,6 +277,187 @@ bool QuickPass(const Grid& grid, const TestCase& testCase, int32_t& boxes) {
   return true;
 }
 
+// The window pass, for grids at least kWindowWidth cells wide: the same answer as QuickPass,
+// found from each cell's nearest neighbours alone, without taking boxes cell by cell.
+//
+// Why it holds: every component of a label is a box exactly when no 2 x 2 window of cells (in
+// the xy, xz and yz planes) holds one positive label in exactly three of its cells. (A box has no
+// such window. A component C that is not a box has, for any box B inside C that cannot grow,
+// a cell of C next to one of B's faces; the window rule then fills the whole layer beside that
+// face with C's label, so B could grow after all.) In a window p q / r s (p the cell, q the one
+// before it along the first axis, r along the second, s along both), with "equal" meaning equal
+// and positive, three cells hold one label exactly when (p = q) != (r = s) and (p = r) != (q = s):
+// an odd number of equal pairs among the four sides, on both pairs of opposite sides. Those side
+// equalities are the cells' flags: each cell's equality to the cell before it along x, y and z.
+// A box starts at each labelled cell equal to none of the three; it is a box of one cell when the
+// cells after it along x, y and z differ too, and otherwise its extents are the runs of its label
+// from its start cell. Narrower grids (a tower) go to QuickPass, whose cost is per box, where
+// this pass would pay for every short row.
+constexpr int32_t kWindowWidth = 8;
+constexpr uint8_t kSameX = 1, kSameY = 2, kSameZ = 4, kLabelled = 8, kAlone = 16;
+
+// The flags of one row's cells, at out[0..w), w >= 2. `before`, `below`, `next` and `above` are
+// the rows before it along y and z and after it along y and z (a row of zeros where there is
+// none).
+void RowFlags(const int32_t* row, const int32_t* before, const int32_t* below, const int32_t* next,
+              const int32_t* above, int32_t w, uint8_t* out) {
+  auto flags = [](int32_t p, int32_t left, int32_t front, int32_t down, int32_t right, int32_t back,
+                  int32_t up) -> uint8_t {
+    const unsigned same = static_cast<unsigned>(p == left) |
+                          static_cast<unsigned>(p == front) << 1 |
+                          static_cast<unsigned>(p == down) << 2;
+    const unsigned alone = static_cast<unsigned>(p != right && p != back && p != up) << 4;
+    return static_cast<uint8_t>(p > 0 ? same | kLabelled | alone : 0);
+  };
+  out[0] = flags(row[0], 0, before[0], below[0], row[1], next[0], above[0]);
+  for (int32_t x = 1; x < w - 1; ++x) {
+    out[x] = flags(row[x], row[x - 1], before[x], below[x], row[x + 1], next[x], above[x]);
+  }
+  out[w - 1] =
+      flags(row[w - 1], row[w - 2], before[w - 1], below[w - 1], 0, next[w - 1], above[w - 1]);
+}
+
+// The flags of a row that repeats the row `from` (the row before it along y or z): those of
+// `from`, with each labelled cell equal to its neighbour along that axis.
+void GoOn(const uint8_t* from, uint8_t same, int32_t w, uint8_t* out) {
+  for (int32_t x = 0; x < w; ++x) {
+    out[x] = static_cast<uint8_t>(from[x] | ((from[x] & kLabelled) != 0 ? same : 0));
+  }
+}
+
+// Which of the eight flags from `flags` on mark a box of more than one cell starting there: the
+// byte kLabelled exactly, as 0x80 in its byte of the result (in memory order).
+uint64_t Starts(const uint8_t* flags) {
+  uint64_t word = 0;
+  std::memcpy(&word, flags, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  constexpr uint64_t kLow = 0x7f7f7f7f7f7f7f7f;
+  const uint64_t zero = word ^ (kLabelled * 0x0101010101010101);  // 0 where it is a start
+  return ~(((zero & kLow) + kLow) | zero | kLow);
+}
+
+// The extents of a box that starts at `cell` (the cell at x, y, z, its flags at `flags`), given
+// that the grid is made of boxes: the runs of its label along x (read from the flags of the row,
+// which has its line of zero flags after it), y and z. Boxes of up to four cells a side, most of
+// them, are measured without a branch.
+BoxSize Extents(const Grid& g, const int32_t* cell, const uint8_t* flags, int32_t x, int32_t y,
+                int32_t z, const int32_t* zeros) {
+  BoxSize size{1, 1, 1};
+  uint64_t word = 0;
+  std::memcpy(&word, flags + 1, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  const uint64_t ends = ~word & 0x0101010101010101 * kSameX;  // cells not going on along x
+  if (ends != 0) {
+    size.dx += std::countr_zero(ends) / 8;
+  } else {
+    size.dx = 9;
+    while (x + size.dx < g.w && cell[size.dx] == cell[0]) ++size.dx;
+  }
+  // Along y and z: the next three cells compared at once, read from the row of zeros past the
+  // grid's end.
+  auto run = [cell, zeros](size_t step, int32_t left) {
+    const int32_t label = *cell;
+    const int32_t* const a = left > 1 ? cell + step : zeros;
+    const int32_t* const b = left > 2 ? cell + 2 * step : zeros;
+    const int32_t* const c = left > 3 ? cell + 3 * step : zeros;
+    const bool one = *a == label, two = one && *b == label, three = two && *c == label;
+    int32_t n =
+        1 + static_cast<int32_t>(one) + static_cast<int32_t>(two) + static_cast<int32_t>(three);
+    if (three) {
+      while (n < left && cell[static_cast<size_t>(n) * step] == label) ++n;
+    }
+    return n;
+  };
+  size.dy = run(g.row, g.h - y);
+  size.dz = run(g.layer, g.d - z);
+  return size;
+}
+
+bool WindowPass(Solution& solution, const Grid& g, const TestCase& testCase, int32_t& boxes) {
+  const int32_t w = g.w, h = g.h, d = g.d;
+  const auto stride = static_cast<size_t>(w) + 1;  // a flag row, after one byte of 0
+  const size_t layerFlags = stride * (static_cast<size_t>(h) + 1);  // after one row of 0
+  auto& flags = solution.flags;
+  // Two layers of flags, then a row of zero labels for the rows that are not there.
+  flags.resize(2 * layerFlags + sizeof(int32_t) * static_cast<size_t>(w));
+  uint8_t* below = flags.data();
+  uint8_t* current = below + layerFlags;
+  auto* const zeros = reinterpret_cast<int32_t*>(current + layerFlags);  // NOLINT: raw bytes
+  std::fill_n(zeros, w, 0);
+  std::fill_n(below, layerFlags, uint8_t{0});
+  std::fill_n(current, stride, uint8_t{0});
+  // The byte before each row stays 0: a row's last cell is followed by one flag of 0.
+  for (size_t at = 0; at < layerFlags; at += stride) current[at] = 0;
+
+  struct Answer {
+    BoxSize size{0, 0, 0};
+    bool allowed = false;
+  };
+  std::array<Answer, 64> answers{};
+  const bool unitAllowed = testCase.IsAllowed(BoxSize{1, 1, 1});
+  int64_t found = 0;
+  for (int32_t z = 0; z < d; ++z) {
+    for (int32_t y = 0; y < h; ++y) {
+      const int32_t* const row = g.cells + g.Index(0, y, z);
+      uint8_t* const out = current + stride * static_cast<size_t>(y + 1) + 1;
+      const uint8_t* const front = out - stride;
+      const uint8_t* const down = below + stride * static_cast<size_t>(y + 1) + 1;
+      // A row equal to the one before it, where the layer below has two equal rows there too,
+      // goes on every box of that row and closes no window: its flags are those of the row
+      // before it, with its cells now equal to their neighbours along y. The same along z.
+      if (y > 0 && std::equal(row, row + w, row - g.row) &&
+          (z == 0 || std::equal(row - g.layer, row - g.layer + w, row - g.layer - g.row))) {
+        GoOn(front, kSameY, w, out);
+        continue;
+      }
+      if (z > 0 && std::equal(row, row + w, row - g.layer) &&
+          (y == 0 || std::equal(row - g.row, row - g.row + w, row - g.layer - g.row))) {
+        GoOn(down, kSameZ, w, out);
+        continue;
+      }
+      RowFlags(row, y > 0 ? row - g.row : zeros, z > 0 ? row - g.layer : zeros,
+               y + 1 < h ? row + g.row : zeros, z + 1 < d ? row + g.layer : zeros, w, out);
+      // The windows whose last cell lies in this row, and the boxes that start there.
+      unsigned odd = 0, units = 0, larger = 0;
+      for (int32_t x = 0; x < w; ++x) {
+        const unsigned f = out[x];
+        const unsigned left = f ^ out[x - 1], ahead = f ^ front[x], under = f ^ down[x];
+        odd |= (ahead & left >> 1) | (under & left >> 2) | (under >> 1 & ahead >> 2);
+        units += static_cast<unsigned>(f == (kLabelled | kAlone));
+        larger |= static_cast<unsigned>(f == kLabelled);
+      }
+      if ((odd & 1) != 0 || (units != 0 && !unitAllowed)) return false;
+      found += units;
+      if (larger == 0) continue;
+      // The boxes of more than one cell that start here, eight flags at a time.
+      for (int32_t x0 = 0; x0 < w; x0 += 8) {
+        for (uint64_t starts = Starts(out + x0); starts != 0; starts &= starts - 1) {
+          const int32_t x = x0 + std::countr_zero(starts) / 8;
+          if (x >= w) break;
+          const BoxSize size = Extents(g, row + x, out + x, x, y, z, zeros);
+          Answer& answer = answers[(size.dx * 7 + size.dy * 3 + size.dz) & 63];
+          if (!(answer.size == size)) answer = Answer{size, testCase.IsAllowed(size)};
+          if (!answer.allowed) return false;
+          ++found;
+        }
+      }
+    }
+    std::swap(below, current);
+    std::fill_n(current, stride, uint8_t{0});
+  }
+  boxes = static_cast<int32_t>(found);
+  return true;
+}
+
+Grid GridOf(Solution& solution) {
+  return Grid{solution.cells.data(),
+              solution.w,
+              solution.h,
+              solution.d,
+              static_cast<size_t>(solution.w),
+              static_cast<size_t>(solution.w) * static_cast<size_t>(solution.h)};
+}
+
 FailureSite BoxSite(const Box& box, FailureSite::Kind kind) {
   FailureSite site;
   site.kind = kind;
@@ -316,21 +499,21 @@ void ExactPass(const Grid& g, const TestCase& testCase, int32_t& boxes) {
 
 }  // namespace
 
-void CheckBoxes(Solution& solution, Path path) {
-  const Grid g{solution.cells.data(),
-               solution.w,
-               solution.h,
-               solution.d,
-               static_cast<size_t>(solution.w),
-               static_cast<size_t>(solution.w) * static_cast<size_t>(solution.h)};
-  const TestCase& testCase = *solution.testCase;
+bool QuickBoxCheck(Solution& solution) {
+  const Grid g = GridOf(solution);
   int32_t boxes = 0;
-  if (path == Path::kPlain || !QuickPass(g, testCase, boxes)) {
-    // Something is wrong or unusual: the grid is put back as it was read (every mark is a
-    // negated label, and every label was positive) and the rules decide which failure is first.
-    for (int32_t& cell : solution.cells) cell = cell < 0 ? -cell : cell;
-    boxes = 0;
-    ExactPass(g, testCase, boxes);
-  }
+  const bool valid = g.w >= kWindowWidth ? WindowPass(solution, g, *solution.testCase, boxes)
+                                         : QuickPass(g, *solution.testCase, boxes);
+  if (valid) solution.boxCount = boxes;
+  return valid;
+}
+
+void CheckBoxes(Solution& solution, Path path) {
+  if (path == Path::kBlock && QuickBoxCheck(solution)) return;
+  // Something is wrong or unusual: the grid is put back as it was read (every mark is a negated
+  // label, and every label was positive) and the rules decide which failure is first.
+  for (int32_t& cell : solution.cells) cell = cell < 0 ? -cell : cell;
+  int32_t boxes = 0;
+  ExactPass(GridOf(solution), *solution.testCase, boxes);
   solution.boxCount = boxes;
 }

@@ -2,10 +2,11 @@
 //
 // Elements are left uninitialised when an array grows (default initialisation): every height
 // and every cell is written by the number-line reader before anything reads it, so zero-filling
-// megabytes first would only cost time. With kHugePages, blocks of 512 KiB and more are mapped
-// as blocks of whole 2 MiB pages (platform/blocks.h: aligned and in transparent huge pages where
-// the system offers them), which turns hundreds of page faults per height map into one or two;
-// everything else comes from the ordinary heap. Running out of memory raises std::bad_alloc.
+// megabytes first would only cost time. With kHugePages (the maps, kept for the whole run),
+// arrays of 512 KiB and more are packed into blocks of whole 2 MiB pages (input/map_memory.h:
+// aligned and in transparent huge pages where the system offers them), which turns hundreds of
+// page faults per height map into one or two; everything else comes from the ordinary heap. Running
+// out of memory raises std::bad_alloc.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/blocks.h"
+#include "input/map_memory.h"
 
 template <class T, bool kHugePages = true>
 struct BulkAllocator {
@@ -24,14 +25,9 @@ struct BulkAllocator {
   struct rebind {
     using other = BulkAllocator<U, kHugePages>;
   };
-  static constexpr size_t kMappedBytes = kBlockAlign;
-  // From 512 KiB on, rounding up to whole huge pages at most quadruples a block, which keeps a
-  // one-byte map within four bytes per height; fresh memory costs far less in huge pages.
+  // From 512 KiB on, a block of whole huge pages holds a map at most four times over, which
+  // keeps a one-byte map within four bytes per height; fresh memory costs far less in huge pages.
   static constexpr size_t kMappedFrom = size_t{512} << 10;
-
-  static size_t Rounded(size_t bytes) {
-    return (bytes + kMappedBytes - 1) / kMappedBytes * kMappedBytes;
-  }
 
   BulkAllocator() = default;
   template <class U>
@@ -40,7 +36,7 @@ struct BulkAllocator {
   T* allocate(size_t n) {
     const size_t bytes = n * sizeof(T);
     if (!kHugePages || bytes < kMappedFrom) return std::allocator<T>().allocate(n);
-    void* block = MapBlock(Rounded(bytes));
+    void* block = TakeMapMemory(bytes);
     if (block == nullptr) throw std::bad_alloc();
     return static_cast<T*>(block);
   }
@@ -50,7 +46,7 @@ struct BulkAllocator {
     if (!kHugePages || bytes < kMappedFrom) {
       std::allocator<T>().deallocate(block, n);
     } else {
-      UnmapBlock(block, Rounded(bytes));
+      GiveBackMapMemory(block);
     }
   }
 

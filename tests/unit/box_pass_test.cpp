@@ -1,0 +1,173 @@
+// The box check's quick passes against the flood of the rules (Path::kPlain): random valid
+// decompositions of grids from 1 to 40 cells wide, and the same grids changed into boxes that
+// are not boxes (notches, holes, merged and grown boxes, boxes that touch with one label, rows
+// and layers repeated) or with one of their sizes no longer allowed, must give the same box
+// count, or the same failure with the same site.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "check/check_boxes.h"
+#include "instances.h"
+#include "run/fail.h"
+
+namespace {
+
+// An entry of `in`'s test case, with `allowed` sizes, holding `labels`.
+struct Entry {
+  TestCase testCase;
+  Solution solution;
+
+  Entry(const Instance& in, const std::vector<int32_t>& labels,
+        const std::vector<BoxSize>& allowed) {
+    testCase.w = in.w, testCase.h = in.h, testCase.d = in.d;
+    for (const BoxSize& size : allowed) testCase.AllowSize(size.dx, size.dy, size.dz);
+    solution.testCase = &testCase;
+    solution.w = in.w, solution.h = in.h, solution.d = in.d;
+    solution.cells.assign(labels.begin(), labels.end());
+  }
+};
+
+// The quick passes' answer: the box count, or "unusual".
+std::string Quick(const Instance& in, const std::vector<int32_t>& labels,
+                  const std::vector<BoxSize>& allowed) {
+  Entry entry(in, labels, allowed);
+  return QuickBoxCheck(entry.solution) ? "boxes " + std::to_string(entry.solution.boxCount)
+                                       : "unusual";
+}
+
+// The outcome of the box check of `labels` as one comparable text.
+std::string Checked(const Instance& in, const std::vector<int32_t>& labels,
+                    const std::vector<BoxSize>& allowed, Path path) {
+  Entry entry(in, labels, allowed);
+  Solution& solution = entry.solution;
+  try {
+    CheckBoxes(solution, path);
+  } catch (const EAssertion& e) {
+    const FailureSite& s = e.site;
+    std::string text = std::to_string(e.code) + " " + e.message + " |";
+    for (int64_t v : {int64_t{s.x}, int64_t{s.y}, int64_t{s.z}, int64_t{s.label}, int64_t{s.x0},
+                      int64_t{s.x1}, int64_t{s.y0}, int64_t{s.y1}, int64_t{s.z0}, int64_t{s.z1},
+                      s.count, static_cast<int64_t>(s.group.size())}) {
+      text += " " + std::to_string(v);
+    }
+    return text;
+  }
+  return "boxes " + std::to_string(solution.boxCount);
+}
+
+// One change of a valid labelling, chosen to make every kind of shape that is not a box, or of
+// its allowed sizes.
+std::vector<int32_t> Changed(std::mt19937_64& rng, const Instance& in,
+                             std::vector<BoxSize>& allowed, std::string& what) {
+  auto pick = [&](int32_t n) { return std::uniform_int_distribution<int32_t>(0, n - 1)(rng); };
+  std::vector<int32_t> labels = in.labels;
+  const auto at = [&](int32_t x, int32_t y, int32_t z) -> int32_t& {
+    return labels[static_cast<size_t>(x + in.w * (y + in.h * z))];
+  };
+  const int32_t x = pick(in.w), y = pick(in.h), z = pick(in.d);
+  // A neighbour of (x, y, z) along one axis, if the grid has it.
+  const int axis = pick(3), step = pick(2) == 0 ? -1 : 1;
+  const int32_t nx = axis == 0 ? x + step : x, ny = axis == 1 ? y + step : y;
+  const int32_t nz = axis == 2 ? z + step : z;
+  const bool inside = nx >= 0 && nx < in.w && ny >= 0 && ny < in.h && nz >= 0 && nz < in.d;
+  const int32_t neighbour = inside ? at(nx, ny, nz) : 0;
+  // A block of cells around (x, y, z), up to three a side.
+  const int32_t x1 = std::min(in.w - 1, x + pick(3)), y1 = std::min(in.h - 1, y + pick(3));
+  const int32_t z1 = std::min(in.d - 1, z + pick(3));
+  auto fill = [&](int32_t label) {
+    for (int32_t k = z; k <= z1; ++k) {
+      for (int32_t j = y; j <= y1; ++j) {
+        for (int32_t i = x; i <= x1; ++i) at(i, j, k) = label;
+      }
+    }
+  };
+  switch (pick(9)) {
+    case 0:
+      what = "valid";
+      break;
+    case 8:
+      what = "a size no longer allowed";
+      allowed.erase(allowed.begin() + pick(static_cast<int32_t>(allowed.size())));
+      break;
+    case 1:
+      what = "a cell takes its neighbour's label";
+      at(x, y, z) = neighbour;
+      break;
+    case 2: {
+      what = "a label merged into its neighbour's";
+      const int32_t label = at(x, y, z);
+      if (label != 0 && neighbour != 0) {
+        for (int32_t& cell : labels) cell = cell == label ? neighbour : cell;
+      }
+      break;
+    }
+    case 3:
+      what = "a cell gets a label of its own";
+      at(x, y, z) = 1000000 + pick(2);
+      break;
+    case 4:
+      what = "a cell becomes air";
+      at(x, y, z) = 0;
+      break;
+    case 5:
+      what = "a block gets a label of its own";
+      fill(1000000);
+      break;
+    case 6:
+      what = "a block takes its neighbour's label";
+      fill(neighbour);
+      break;
+    default:
+      what = "a row or layer repeated";
+      if (axis == 2 && z + 1 < in.d) {
+        for (int32_t j = 0; j < in.h; ++j) {
+          for (int32_t i = 0; i < in.w; ++i) at(i, j, z + 1) = at(i, j, z);
+        }
+      } else if (y + 1 < in.h) {
+        for (int32_t i = 0; i < in.w; ++i) at(i, y + 1, z) = at(i, y, z);
+      }
+      break;
+  }
+  return labels;
+}
+
+TEST(BoxPass, GivesTheFloodsOutcomeOnValidAndChangedGrids) {
+  int failures = 0;
+  for (uint64_t seed = 1; seed <= 3000; ++seed) {
+    std::mt19937_64 rng(seed);
+    auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    RandomShape shape;
+    shape.w = in(1, 40);
+    shape.h = in(1, 12);
+    shape.maxHeight = in(1, 6);
+    shape.sizeCount = in(0, 5);
+    shape.maxExtent = in(1, 5);
+    shape.reuseLabels = in(0, 1) == 1;
+    shape.heightTile = in(1, 8);
+    const Instance instance = RandomInstance(rng, shape);
+    if (instance.d == 0) continue;  // all air: nothing to change
+    // A valid grid is taken whole by the quick passes, without the flood.
+    ASSERT_EQ(Quick(instance, instance.labels, instance.allowed),
+              "boxes " + std::to_string(instance.boxCount));
+    std::string what;
+    std::vector<BoxSize> allowed = instance.allowed;
+    const std::vector<int32_t> labels = Changed(rng, instance, allowed, what);
+    const std::string plain = Checked(instance, labels, allowed, Path::kPlain);
+    failures += plain.rfind("boxes", 0) != 0;
+    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + what + ", " + std::to_string(instance.w) +
+                 " x " + std::to_string(instance.h) + " x " + std::to_string(instance.d));
+    EXPECT_EQ(Checked(instance, labels, allowed, Path::kBlock), plain);
+    // The quick passes accept a grid only when it is valid, with its count.
+    const std::string quick = Quick(instance, labels, allowed);
+    if (quick != "unusual") {
+      EXPECT_EQ(quick, plain);
+    }
+  }
+  EXPECT_GT(failures, 1000);  // most changes break a box, as they should
+}
+
+}  // namespace
