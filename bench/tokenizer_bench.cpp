@@ -120,7 +120,7 @@ void BM_TakeRow(benchmark::State& state) {
   std::vector<int32_t> numbers(1000);
   const char* next = nullptr;
   for (auto _ : state) {
-    next = TakeRow(buffer.data(), numbers.data(), 1000);
+    next = TakeRow(buffer.data(), buffer.data() + buffer.size() - 1, numbers.data(), 1000);
     benchmark::DoNotOptimize(next);
     benchmark::ClobberMemory();
   }

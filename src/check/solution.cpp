@@ -140,7 +140,7 @@ template <class Height>
   const char* p = data + reader.begin;
   int64_t taken = 0;
   while (c.left != 0) {
-    const char* const next = TakeRow(p, c.row, w);
+    const char* const next = TakeRow(p, end, c.row, w);
     if (next == nullptr || next > end) break;
     p = next;
     ++taken;

@@ -270,6 +270,7 @@ const char* ScanPiece(NumberScan& scan, const char* p, const char* end) {
   for (;;) {
     while (kBlank[static_cast<unsigned char>(*p)]) ++p;
     if (static_cast<unsigned>(static_cast<unsigned char>(*p)) - 48u >= 10) break;
+    const char* const first = p;
     uint64_t value = 0;
     p = TakeNumber(p, value);
     if (p == nullptr) return nullptr;
@@ -281,6 +282,13 @@ const char* ScanPiece(NumberScan& scan, const char* p, const char* end) {
     }
     if (count >= keep) return nullptr;
     out[count++] = static_cast<int32_t>(value);
+    // After a number of one digit and a space, more such numbers are likely: four at a time.
+    if (p - first == 1 && *p == ' ') {
+      while (keep - count >= 4 && end - p > 8 && TakeFourDigits(p + 1, out + count)) {
+        p += 8;
+        count += 4;
+      }
+    }
   }
   scan.count = count;
   return *p == '\n' ? p : nullptr;

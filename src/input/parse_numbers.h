@@ -12,7 +12,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -98,24 +100,55 @@ inline const char* ScanNumbers(NumberScan& scan, const char* p, const char* end)
   return p - first > 10 || value > 2147483647u ? nullptr : p;
 }
 
+// Takes four numbers of one digit each, each followed by one space, from the eight bytes at p
+// into out[0..4) and returns true; returns false, taking nothing, when the bytes are anything
+// else. Heights and small labels are mostly written so: this reads them a word at a time.
+[[gnu::always_inline]] inline bool TakeFourDigits(const char* p, int32_t* out) {
+  uint64_t word = 0;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  // Digits become 0..9 in the even bytes (in memory order), spaces 0 in the odd ones; a digit
+  // byte is at most 9 exactly when adding 6 does not reach 16.
+  const uint64_t x = word ^ 0x2030203020302030;
+  if (((x & 0xfff0fff0fff0fff0) | ((x + 0x0006000600060006) & 0x0010001000100010)) != 0) {
+    return false;
+  }
+  out[0] = static_cast<int32_t>(x & 15);
+  out[1] = static_cast<int32_t>(x >> 16 & 15);
+  out[2] = static_cast<int32_t>(x >> 32 & 15);
+  out[3] = static_cast<int32_t>(x >> 48 & 15);
+  return true;
+}
+
 // The block path for a line that must hold exactly `count` (1 or more) numbers: tokenizes the
 // line at p straight into out[0..count) and returns the byte after the line's line feed. Returns
 // nullptr, with out[] partly written, when the line is anything but `count` numbers of at most
 // ten digits each (more or fewer numbers, a bad character, a number above 2147483647 or written
 // with more than ten digits): the plain scan then reads it again to find its count or its
 // failure, so this path raises nothing and decides nothing. The line must end in a readable
-// line feed (a reader's stop byte serves; the caller sees from the result that the line ran into
-// it).
-[[gnu::always_inline]] inline const char* TakeRow(const char* p, int32_t* out, int32_t count) {
+// line feed at or before `end` (a reader's stop byte serves; the caller sees from the result
+// that the line ran into it), and the bytes from p to `end` must be readable.
+[[gnu::always_inline]] inline const char* TakeRow(const char* p, const char* end, int32_t* out,
+                                                  int32_t count) {
   int32_t x = 0;
-  do {
+  for (;;) {
     while (kBlank[static_cast<unsigned char>(*p)]) ++p;
     if (static_cast<unsigned>(static_cast<unsigned char>(*p)) - 48u >= 10) return nullptr;
+    const char* const first = p;
     uint64_t value = 0;
     p = TakeNumber(p, value);
     if (p == nullptr) return nullptr;
     out[x] = static_cast<int32_t>(value);
-  } while (++x < count);
+    if (++x == count) break;
+    // After a number of one digit and a space, more such numbers are likely: four at a time.
+    if (p - first == 1 && *p == ' ') {
+      while (count - x >= 4 && end - p > 8 && TakeFourDigits(p + 1, out + x)) {
+        p += 8;
+        x += 4;
+      }
+      if (x == count) break;
+    }
+  }
   while (kBlank[static_cast<unsigned char>(*p)]) ++p;
   return *p == '\n' ? p + 1 : nullptr;
 }

@@ -80,7 +80,7 @@ std::string Mutate(std::mt19937_64& rng, std::string text, size_t from, std::str
                                      "4294967296",           "99999999999",
                                      "21474836470",          "000000000000000000007",
                                      "18446744073709551617", "9223372036854775808"};
-  static const char kBad[] = {'-', '+', 'x', '.', '\0', '\x80', '\xff', '\n'};
+  static const char kBad[] = {'-', '+', 'x', '.', ':', '?', '/', '\0', '\x80', '\xff', '\n'};
   switch (pick(11)) {
     case 0:
       what = "valid";
@@ -90,6 +90,7 @@ std::string Mutate(std::mt19937_64& rng, std::string text, size_t from, std::str
       return text.replace(at, length, kBig[pick(std::size(kBig))]);
     case 2:
       what = "bad byte";
+      if (pick(2) == 0) return text.replace(at, length, 1, kBad[pick(std::size(kBad))]);
       return text.insert(at + pick(length + 1), 1, kBad[pick(std::size(kBad))]);
     case 3:
       what = "number removed";

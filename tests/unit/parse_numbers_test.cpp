@@ -35,6 +35,22 @@ const NumberLineCase kCases[] = {
     {"Comma", "3,4", {3}, "58: namesto stevke se pojavlja znak s kodo 44"},
     {"HighByte", "1 \xe8", {1}, "58: namesto stevke se pojavlja znak s kodo 232"},
     {"Nul", std::string("4 \0 5", 5), {4}, "58: namesto stevke se pojavlja znak s kodo 0"},
+    // Numbers of one digit are read four at a time: every kind of byte inside such a run.
+    {"OneDigitRuns", "1 2 3 4 5 6 7 8 9 0 1 2 3", {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3}, ""},
+    {"OtherSpaceInRun", "1 2\t3 4 5 6\r7 8 9  0 1", {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1}, ""},
+    {"LongerNumberInRun", "1 2 3 4 56 7 8 9 1", {1, 2, 3, 4, 56, 7, 8, 9, 1}, ""},
+    {"ColonInRun",
+     "1 2 3 4 5 : 7 8 9 1 2",
+     {1, 2, 3, 4, 5},
+     "58: namesto stevke se pojavlja znak s kodo 58"},
+    {"SlashInRun",
+     "1 2 3 4 5 / 7 8 9 1 2",
+     {1, 2, 3, 4, 5},
+     "58: namesto stevke se pojavlja znak s kodo 47"},
+    {"QuestionAfterDigitInRun",
+     "1 2 3 4 5 6?7 8 9 1 2",
+     {1, 2, 3, 4, 5, 6},
+     "58: namesto stevke se pojavlja znak s kodo 63"},
 };
 
 void PrintTo(const NumberLineCase& c, std::ostream* os) {
@@ -50,28 +66,33 @@ TEST_P(NumberLine, ParseNumbers) {
   EXPECT_EQ(numbers, c.numbers);
 }
 
-// The reader tokenizes a line piece by piece as it passes through its buffer: every buffer size
-// must give the same numbers and the same failure as the whole line at once.
+// The reader tokenizes a line piece by piece as it passes through its buffer: every buffer size,
+// on the plain and the block path, must give the same numbers and the same failure as the whole
+// line at once.
 TEST_P(NumberLine, ReaderAgreesForEveryBufferSize) {
   const NumberLineCase& c = GetParam();
   ScratchFile file(c.line + "\n77\n");
-  for (size_t capacity : {1, 2, 3, 5, 8, 4096}) {
-    SCOPED_TRACE(capacity);
-    LineReader reader;
-    OpenLineReader(reader, file.path.c_str(), capacity);
-    std::vector<int32_t> numbers(20);
-    NumberScan scan{numbers.data(), 20};
-    std::string failure = FailureOf([&] { EXPECT_TRUE(ReadNumberLine(reader, scan)); });
-    EXPECT_EQ(failure, c.failure);
-    numbers.resize(static_cast<size_t>(scan.count));
-    EXPECT_EQ(numbers, c.numbers);
-    if (failure.empty()) {  // the reader stands at the next line
-      int32_t next = 0;
-      NumberScan nextScan{&next, 1};
-      ASSERT_TRUE(ReadNumberLine(reader, nextScan));
-      EXPECT_EQ(nextScan.count, 1);
-      EXPECT_EQ(next, 77);
-      EXPECT_FALSE(ReadNumberLine(reader, nextScan));
+  for (const bool block : {false, true}) {
+    for (size_t capacity : {1, 2, 3, 5, 8, 13, 4096}) {
+      SCOPED_TRACE(std::string(block ? "block, " : "plain, ") + std::to_string(capacity));
+      LineReader reader;
+      OpenLineReader(reader, file.path.c_str(), capacity);
+      std::vector<int32_t> numbers(20);
+      NumberScan scan{numbers.data(), 20};
+      std::string failure = FailureOf([&] {
+        EXPECT_TRUE(block ? ReadNumberLineBlock(reader, scan) : ReadNumberLine(reader, scan));
+      });
+      EXPECT_EQ(failure, c.failure);
+      numbers.resize(static_cast<size_t>(scan.count));
+      EXPECT_EQ(numbers, c.numbers);
+      if (failure.empty()) {  // the reader stands at the next line
+        int32_t next = 0;
+        NumberScan nextScan{&next, 1};
+        ASSERT_TRUE(ReadNumberLine(reader, nextScan));
+        EXPECT_EQ(nextScan.count, 1);
+        EXPECT_EQ(next, 77);
+        EXPECT_FALSE(ReadNumberLine(reader, nextScan));
+      }
     }
   }
 }
@@ -122,3 +143,51 @@ TEST(ReadNumberLine, NumberSpanningManyBuffers) {
 }
 
 }  // namespace
+
+// The block path's tokenizer of a label line that must hold exactly `count` numbers: it takes
+// the line whole, or leaves it (nullptr) to the plain scan, and never takes a line the plain scan
+// would not.
+struct TakeRowCase {
+  const char* name;
+  std::string line;  // without its line feed
+  int32_t count;
+  bool taken;
+};
+
+const TakeRowCase kTakeRowCases[] = {
+    {"OneDigitRun", "1 2 3 4 5 6 7 8 9 0", 10, true},
+    {"MixedWidths", "1 22 3 4 5 6 7 8 999 1 2 3", 12, true},
+    {"BlankAtEnd", "1 2 3 4 5 6 7 8 9 \t\r", 9, true},
+    {"OtherSpaceInRun", "1 2 3\t4 5 6 7 8 9", 9, true},
+    {"Fewer", "1 2 3 4 5 6 7 8", 9, false},
+    {"More", "1 2 3 4 5 6 7 8 9 1", 9, false},
+    {"MoreAfterARunOfFour", "1 2 3 4 5 6", 5, false},
+    {"ColonInRun", "1 2 3 4 5 : 7 8 9 1", 10, false},
+    {"SlashInRun", "1 2 / 4 5 6 7 8 9 1", 10, false},
+    {"QuestionAfterDigitInRun", "1 2 3 4 5 6?7 8 9 1", 10, false},
+    {"LongNumber", "1 2 3 4 99999999999 6", 6, false},
+};
+
+void PrintTo(const TakeRowCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class TakeRowLine : public testing::TestWithParam<TakeRowCase> {};
+
+TEST_P(TakeRowLine, TakesExactlyTheLinesOfCountNumbers) {
+  const TakeRowCase& c = GetParam();
+  const std::string buffer = c.line + "\n";
+  std::vector<int32_t> numbers(static_cast<size_t>(c.count) + 4, -1);
+  const char* const next =
+      TakeRow(buffer.data(), buffer.data() + buffer.size() - 1, numbers.data(), c.count);
+  EXPECT_EQ(next != nullptr, c.taken);
+  if (next == nullptr) return;
+  EXPECT_EQ(next, buffer.data() + buffer.size());
+  std::vector<int32_t> plain;
+  ParseNumbers(c.line, plain);
+  numbers.resize(static_cast<size_t>(c.count));
+  EXPECT_EQ(numbers, plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TakeRowLine, testing::ValuesIn(kTakeRowCases),
+                         [](const auto& info) { return std::string(info.param.name); });
