@@ -297,24 +297,31 @@ constexpr int32_t kWindowWidth = 8;
 constexpr uint8_t kSameX = 1, kSameY = 2, kSameZ = 4, kLabelled = 8, kAlone = 16;
 
 // The flags of one row's cells, at out[0..w), w >= 2. `before`, `below`, `next` and `above` are
-// the rows before it along y and z and after it along y and z (a row of zeros where there is
-// none).
+// the rows before it along y and z and after it along y and z; where there is none, the row
+// itself stands in, and `hasBefore` and the like say so.
 void RowFlags(const int32_t* row, const int32_t* before, const int32_t* below, const int32_t* next,
-              const int32_t* above, int32_t w, uint8_t* out) {
-  auto flags = [](int32_t p, int32_t left, int32_t front, int32_t down, int32_t right, int32_t back,
-                  int32_t up) -> uint8_t {
-    const unsigned same = static_cast<unsigned>(p == left) |
-                          static_cast<unsigned>(p == front) << 1 |
-                          static_cast<unsigned>(p == down) << 2;
-    const unsigned alone = static_cast<unsigned>(p != right && p != back && p != up) << 4;
-    return static_cast<uint8_t>(p > 0 ? same | kLabelled | alone : 0);
+              const int32_t* above, bool hasBefore, bool hasBelow, bool hasNext, bool hasAbove,
+              int32_t w, uint8_t* out) {
+  const unsigned sameMask = kSameX | (hasBefore ? kSameY : 0u) | (hasBelow ? kSameZ : 0u);
+  const auto nextMask = static_cast<unsigned>(hasNext), aboveMask = static_cast<unsigned>(hasAbove);
+  auto flags = [&](int32_t p, int32_t left, int32_t front, int32_t down, unsigned right,
+                   int32_t back, int32_t up) -> uint8_t {
+    const unsigned same =
+        (static_cast<unsigned>(p == left) | static_cast<unsigned>(p == front) << 1 |
+         static_cast<unsigned>(p == down) << 2) &
+        sameMask;
+    const unsigned goesOn = right | (static_cast<unsigned>(p == back) & nextMask) |
+                            (static_cast<unsigned>(p == up) & aboveMask);
+    return static_cast<uint8_t>(p > 0 ? same | kLabelled | (goesOn ^ 1u) << 4 : 0);
   };
-  out[0] = flags(row[0], 0, before[0], below[0], row[1], next[0], above[0]);
+  out[0] = flags(row[0], -1, before[0], below[0], static_cast<unsigned>(row[0] == row[1]), next[0],
+                 above[0]);
   for (int32_t x = 1; x < w - 1; ++x) {
-    out[x] = flags(row[x], row[x - 1], before[x], below[x], row[x + 1], next[x], above[x]);
+    out[x] = flags(row[x], row[x - 1], before[x], below[x],
+                   static_cast<unsigned>(row[x] == row[x + 1]), next[x], above[x]);
   }
   out[w - 1] =
-      flags(row[w - 1], row[w - 2], before[w - 1], below[w - 1], 0, next[w - 1], above[w - 1]);
+      flags(row[w - 1], row[w - 2], before[w - 1], below[w - 1], 0u, next[w - 1], above[w - 1]);
 }
 
 // The flags of a row that repeats the row `from` (the row before it along y or z): those of
@@ -338,7 +345,7 @@ uint64_t Starts(const uint8_t* flags) {
 
 // The extents of a box that starts at `cell` (the cell at x, y, z, its flags at `flags`), given
 // that the grid is made of boxes: the runs of its label along x (read from the flags of the row,
-// which has its line of zero flags after it), y and z. Boxes of up to four cells a side, most of
+// which has a flag of 0 after it), y and z. Boxes of up to four cells a side, most of
 // them, are measured without a branch.
 BoxSize Extents(const Grid& g, const int32_t* cell, const uint8_t* flags, int32_t x, int32_t y,
                 int32_t z, const int32_t* zeros) {
@@ -353,8 +360,8 @@ BoxSize Extents(const Grid& g, const int32_t* cell, const uint8_t* flags, int32_
     size.dx = 9;
     while (x + size.dx < g.w && cell[size.dx] == cell[0]) ++size.dx;
   }
-  // Along y and z: the next three cells compared at once, read from the row of zeros past the
-  // grid's end.
+  // Along y and z: the next three cells compared at once, with `zeros` (a 0) read in place of
+  // those past the grid's end.
   auto run = [cell, zeros](size_t step, int32_t left) {
     const int32_t label = *cell;
     const int32_t* const a = left > 1 ? cell + step : zeros;
@@ -375,19 +382,21 @@ BoxSize Extents(const Grid& g, const int32_t* cell, const uint8_t* flags, int32_
 
 bool WindowPass(Solution& solution, const Grid& g, const TestCase& testCase, int32_t& boxes) {
   const int32_t w = g.w, h = g.h, d = g.d;
-  const auto stride = static_cast<size_t>(w) + 1;  // a flag row, after one byte of 0
-  const size_t layerFlags = stride * (static_cast<size_t>(h) + 1);  // after one row of 0
+  // A row of flags takes a byte of 0, then w flags; a row of 0 flags stands for the rows before
+  // the first along y and z. Then two layers of flag rows, and bytes of 0 that the last row's
+  // word-at-a-time reads run into.
+  constexpr size_t kSlack = 16;
+  const auto stride = static_cast<size_t>(w) + 1;
+  const size_t layerFlags = stride * static_cast<size_t>(h);
   auto& flags = solution.flags;
-  // Two layers of flags, then a row of zero labels for the rows that are not there.
-  flags.resize(2 * layerFlags + sizeof(int32_t) * static_cast<size_t>(w));
-  uint8_t* below = flags.data();
+  flags.resize(stride + kSlack + 2 * layerFlags + kSlack);
+  std::fill_n(flags.data(), stride + kSlack, uint8_t{0});
+  const uint8_t* const none = flags.data() + 1;
+  uint8_t* below = flags.data() + stride + kSlack;
   uint8_t* current = below + layerFlags;
-  auto* const zeros = reinterpret_cast<int32_t*>(current + layerFlags);  // NOLINT: raw bytes
-  std::fill_n(zeros, w, 0);
-  std::fill_n(below, layerFlags, uint8_t{0});
-  std::fill_n(current, stride, uint8_t{0});
-  // The byte before each row stays 0: a row's last cell is followed by one flag of 0.
-  for (size_t at = 0; at < layerFlags; at += stride) current[at] = 0;
+  for (size_t at = 0; at < 2 * layerFlags; at += stride) below[at] = 0;
+  std::fill_n(current + layerFlags, kSlack, uint8_t{0});
+  static constexpr int32_t kZero = 0;
 
   struct Answer {
     BoxSize size{0, 0, 0};
@@ -399,9 +408,9 @@ bool WindowPass(Solution& solution, const Grid& g, const TestCase& testCase, int
   for (int32_t z = 0; z < d; ++z) {
     for (int32_t y = 0; y < h; ++y) {
       const int32_t* const row = g.cells + g.Index(0, y, z);
-      uint8_t* const out = current + stride * static_cast<size_t>(y + 1) + 1;
-      const uint8_t* const front = out - stride;
-      const uint8_t* const down = below + stride * static_cast<size_t>(y + 1) + 1;
+      uint8_t* const out = current + stride * static_cast<size_t>(y) + 1;
+      const uint8_t* const front = y > 0 ? out - stride : none;
+      const uint8_t* const down = z > 0 ? below + stride * static_cast<size_t>(y) + 1 : none;
       // A row equal to the one before it, where the layer below has two equal rows there too,
       // goes on every box of that row and closes no window: its flags are those of the row
       // before it, with its cells now equal to their neighbours along y. The same along z.
@@ -415,8 +424,9 @@ bool WindowPass(Solution& solution, const Grid& g, const TestCase& testCase, int
         GoOn(down, kSameZ, w, out);
         continue;
       }
-      RowFlags(row, y > 0 ? row - g.row : zeros, z > 0 ? row - g.layer : zeros,
-               y + 1 < h ? row + g.row : zeros, z + 1 < d ? row + g.layer : zeros, w, out);
+      RowFlags(row, y > 0 ? row - g.row : row, z > 0 ? row - g.layer : row,
+               y + 1 < h ? row + g.row : row, z + 1 < d ? row + g.layer : row, y > 0, z > 0,
+               y + 1 < h, z + 1 < d, w, out);
       // The windows whose last cell lies in this row, and the boxes that start there.
       unsigned odd = 0, units = 0, larger = 0;
       for (int32_t x = 0; x < w; ++x) {
@@ -434,7 +444,7 @@ bool WindowPass(Solution& solution, const Grid& g, const TestCase& testCase, int
         for (uint64_t starts = Starts(out + x0); starts != 0; starts &= starts - 1) {
           const int32_t x = x0 + std::countr_zero(starts) / 8;
           if (x >= w) break;
-          const BoxSize size = Extents(g, row + x, out + x, x, y, z, zeros);
+          const BoxSize size = Extents(g, row + x, out + x, x, y, z, &kZero);
           Answer& answer = answers[(size.dx * 7 + size.dy * 3 + size.dz) & 63];
           if (!(answer.size == size)) answer = Answer{size, testCase.IsAllowed(size)};
           if (!answer.allowed) return false;
@@ -443,7 +453,6 @@ bool WindowPass(Solution& solution, const Grid& g, const TestCase& testCase, int
       }
     }
     std::swap(below, current);
-    std::fill_n(current, stride, uint8_t{0});
   }
   boxes = static_cast<int32_t>(found);
   return true;
