@@ -367,10 +367,11 @@ BoxSize Extents(const Grid& g, const int32_t* cell, const uint8_t* flags, int32_
     const int32_t* const a = left > 1 ? cell + step : zeros;
     const int32_t* const b = left > 2 ? cell + 2 * step : zeros;
     const int32_t* const c = left > 3 ? cell + 3 * step : zeros;
-    const bool one = *a == label, two = one && *b == label, three = two && *c == label;
-    int32_t n =
-        1 + static_cast<int32_t>(one) + static_cast<int32_t>(two) + static_cast<int32_t>(three);
-    if (three) {
+    const auto one = static_cast<int32_t>(*a == label);
+    const int32_t two = one & static_cast<int32_t>(*b == label);
+    const int32_t three = two & static_cast<int32_t>(*c == label);
+    int32_t n = 1 + one + two + three;
+    if (three != 0) {
       while (n < left && cell[static_cast<size_t>(n) * step] == label) ++n;
     }
     return n;
