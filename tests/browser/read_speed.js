@@ -1,6 +1,7 @@
 // How fast a browser's page reads a chosen file on its main thread, the way the checker page's
 // own reader does when the page is opened from disk: slices read with Blob.arrayBuffer(), one
-// or more at a time. Prints MB/s for a few slice sizes and numbers of reads in flight.
+// or more at a time, and in a worker with FileReaderSync, as its synchronous reads do. Prints
+// MB/s for a few slice sizes and numbers of reads in flight.
 //
 //   node tests/browser/read_speed.js ENGINE FILE     (ENGINE: chromium, firefox or webkit;
 //                                                     WebKit under xvfb-run -a)
@@ -27,6 +28,24 @@ async function timeReads(parallel, size) {
   }
   return { ms: performance.now() - start, total };
 }
+// The same file read in a worker with FileReaderSync, one slice at a time (the page's
+// synchronous reads); rejects where the browser refuses (WebKit, for a page opened from disk).
+function timeSyncReads(size) {
+  const source = "onmessage = (e) => { const [file, size] = e.data; const start = performance.now();" +
+    " let total = 0; try { const reader = new FileReaderSync();" +
+    " for (let p = 0; p < file.size; p += size) total += reader.readAsArrayBuffer(" +
+    "file.slice(p, Math.min(p + size, file.size))).byteLength;" +
+    " postMessage({ ms: performance.now() - start, total }); }" +
+    " catch (x) { postMessage({ error: String(x) }); } };";
+  const worker = new Worker(URL.createObjectURL(new Blob([source], { type: "text/javascript" })));
+  return new Promise((resolve, reject) => {
+    worker.onmessage = (e) => {
+      worker.terminate();
+      if (e.data.error) reject(new Error(e.data.error)); else resolve(e.data);
+    };
+    worker.postMessage([document.getElementById("f").files[0], size]);
+  });
+}
 </script></body></html>`;
 
 (async () => {
@@ -46,6 +65,13 @@ async function timeReads(parallel, size) {
         const r = await browser.evaluate((a) => timeReads(a[0], a[1]), [parallel, size]);
         console.log(`${engine} round ${round}: ${parallel} in flight, slices of ` +
           `${size >> 20} MiB: ${(r.total / r.ms / 1000).toFixed(0)} MB/s`);
+      }
+      try {
+        const r = await browser.evaluate((size) => timeSyncReads(size), 8 << 20);
+        console.log(`${engine} round ${round}: FileReaderSync in a worker, slices of 8 MiB: ` +
+          `${(r.total / r.ms / 1000).toFixed(0)} MB/s`);
+      } catch (e) {
+        console.log(`${engine} round ${round}: FileReaderSync in a worker: ${e.message}`);
       }
     }
   } finally {
