@@ -31,8 +31,8 @@ async function timeReads(parallel, size) {
 // The same file read in a worker with FileReaderSync, one slice at a time (the page's
 // synchronous reads); rejects where the browser refuses (WebKit, for a page opened from disk).
 function timeSyncReads(size) {
-  const source = "onmessage = (e) => { const [file, size] = e.data; const start = performance.now();" +
-    " let total = 0; try { const reader = new FileReaderSync();" +
+  const source = "onmessage = (e) => { const [file, size] = e.data;" +
+    " const start = performance.now(); let total = 0; try { const reader = new FileReaderSync();" +
     " for (let p = 0; p < file.size; p += size) total += reader.readAsArrayBuffer(" +
     "file.slice(p, Math.min(p + size, file.size))).byteLength;" +
     " postMessage({ ms: performance.now() - start, total }); }" +
