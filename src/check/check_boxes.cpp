@@ -343,22 +343,23 @@ uint64_t Starts(const uint8_t* flags) {
   return ~(((zero & kLow) + kLow) | zero | kLow);
 }
 
-// The extents of a box that starts at `cell` (the cell at x, y, z, its flags at `flags`), given
+// The extents of a box that starts at `cell` (in row y of layer z, its flags at `flags`), given
 // that the grid is made of boxes: the runs of its label along x (read from the flags of the row,
-// which has a flag of 0 after it), y and z. Boxes of up to four cells a side, most of
-// them, are measured without a branch.
-BoxSize Extents(const Grid& g, const int32_t* cell, const uint8_t* flags, int32_t x, int32_t y,
-                int32_t z, const int32_t* zeros) {
+// eight at a time, up to the flag of 0 after it), y and z. Boxes of up to four cells a side, most
+// of them, are measured without a branch.
+BoxSize Extents(const Grid& g, const int32_t* cell, const uint8_t* flags, int32_t y, int32_t z,
+                const int32_t* zeros) {
   BoxSize size{1, 1, 1};
-  uint64_t word = 0;
-  std::memcpy(&word, flags + 1, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  const uint64_t ends = ~word & 0x0101010101010101 * kSameX;  // cells not going on along x
-  if (ends != 0) {
-    size.dx += std::countr_zero(ends) / 8;
-  } else {
-    size.dx = 9;
-    while (x + size.dx < g.w && cell[size.dx] == cell[0]) ++size.dx;
+  for (const uint8_t* next = flags + 1;; next += 8) {  // the row's flag of 0 ends the run
+    uint64_t word = 0;
+    std::memcpy(&word, next, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    const uint64_t ends = ~word & 0x0101010101010101 * kSameX;  // cells not going on along x
+    if (ends != 0) {
+      size.dx += std::countr_zero(ends) / 8;
+      break;
+    }
+    size.dx += 8;
   }
   // Along y and z: the next three cells compared at once, with `zeros` (a 0) read in place of
   // those past the grid's end.
@@ -445,7 +446,7 @@ bool WindowPass(Solution& solution, const Grid& g, const TestCase& testCase, int
         for (uint64_t starts = Starts(out + x0); starts != 0; starts &= starts - 1) {
           const int32_t x = x0 + std::countr_zero(starts) / 8;
           if (x >= w) break;
-          const BoxSize size = Extents(g, row + x, out + x, x, y, z, &kZero);
+          const BoxSize size = Extents(g, row + x, out + x, y, z, &kZero);
           Answer& answer = answers[(size.dx * 7 + size.dy * 3 + size.dz) & 63];
           if (!(answer.size == size)) answer = Answer{size, testCase.IsAllowed(size)};
           if (!answer.allowed) return false;

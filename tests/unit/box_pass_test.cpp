@@ -1,8 +1,8 @@
 // The box check's quick passes against the flood of the rules (Path::kPlain): random valid
-// decompositions of grids from 1 to 40 cells wide, and the same grids changed into boxes that
-// are not boxes (notches, holes, merged and grown boxes, boxes that touch with one label, rows
-// and layers repeated) or with one of their sizes no longer allowed, must give the same box
-// count, or the same failure with the same site.
+// decompositions of grids from 1 to 40 cells wide, with boxes up to 12 cells a side, and the
+// same grids changed into boxes that are not boxes (notches, holes, merged and grown boxes, boxes
+// that touch with one label, rows and layers repeated) or with one of their sizes no longer
+// allowed, must give the same box count, or the same failure with the same site.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -145,7 +145,7 @@ TEST(BoxPass, GivesTheFloodsOutcomeOnValidAndChangedGrids) {
     shape.h = in(1, 12);
     shape.maxHeight = in(1, 6);
     shape.sizeCount = in(0, 5);
-    shape.maxExtent = in(1, 5);
+    shape.maxExtent = in(1, 12);
     shape.reuseLabels = in(0, 1) == 1;
     shape.heightTile = in(1, 8);
     const Instance instance = RandomInstance(rng, shape);
