@@ -277,7 +277,7 @@ bool QuickPass(const Grid& grid, const TestCase& testCase, int32_t& boxes) {
   return true;
 }
 
-// The window pass, for grids at least kWindowWidth cells wide: the same answer as QuickPass,
+// The window pass, for grids of small boxes (below): the same answer as QuickPass,
 // found from each cell's nearest neighbours alone, without taking boxes cell by cell.
 //
 // Why it holds: every component of a label is a box exactly when no 2 x 2 window of cells (in
@@ -291,9 +291,14 @@ bool QuickPass(const Grid& grid, const TestCase& testCase, int32_t& boxes) {
 // equalities are the cells' flags: each cell's equality to the cell before it along x, y and z.
 // A box starts at each labelled cell equal to none of the three; it is a box of one cell when the
 // cells after it along x, y and z differ too, and otherwise its extents are the runs of its label
-// from its start cell. Narrower grids (a tower) go to QuickPass, whose cost is per box, where
-// this pass would pay for every short row.
-constexpr int32_t kWindowWidth = 8;
+// from its start cell.
+//
+// This pass costs the same for every cell, QuickPass for every box (and, for a box as wide as
+// the grid, little more than reading it): grids narrower than kWindowWidth (a tower, where this
+// pass would pay for every short row) and grids whose first row is one box (layers, slabs, one
+// box) go to QuickPass. (Measured in instructions: this pass wins from about 20 cells a row on
+// boxes of one cell, and loses by 15-25% on rows that are each one box.)
+constexpr int32_t kWindowWidth = 32;
 constexpr uint8_t kSameX = 1, kSameY = 2, kSameZ = 4, kLabelled = 8, kAlone = 16;
 
 // The flags of one row's cells, at out[0..w), w >= 2. `before`, `below`, `next` and `above` are
@@ -332,14 +337,14 @@ void GoOn(const uint8_t* from, uint8_t same, int32_t w, uint8_t* out) {
   }
 }
 
-// Which of the eight flags from `flags` on mark a box of more than one cell starting there: the
-// byte kLabelled exactly, as 0x80 in its byte of the result (in memory order).
-uint64_t Starts(const uint8_t* flags) {
+// Which of the eight flags from `flags` on are `value` exactly: 0x80 in their bytes of the
+// result (in memory order), 0 elsewhere.
+uint64_t Exactly(const uint8_t* flags, uint8_t value) {
   uint64_t word = 0;
   std::memcpy(&word, flags, sizeof word);
   if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
   constexpr uint64_t kLow = 0x7f7f7f7f7f7f7f7f;
-  const uint64_t zero = word ^ (kLabelled * 0x0101010101010101);  // 0 where it is a start
+  const uint64_t zero = word ^ (value * 0x0101010101010101);  // 0 where it is `value`
   return ~(((zero & kLow) + kLow) | zero | kLow);
 }
 
@@ -429,23 +434,31 @@ bool WindowPass(Solution& solution, const Grid& g, const TestCase& testCase, int
       RowFlags(row, y > 0 ? row - g.row : row, z > 0 ? row - g.layer : row,
                y + 1 < h ? row + g.row : row, z + 1 < d ? row + g.layer : row, y > 0, z > 0,
                y + 1 < h, z + 1 < d, w, out);
-      // The windows whose last cell lies in this row, and the boxes that start there.
-      unsigned odd = 0, units = 0, larger = 0;
+      // The windows whose last cell lies in this row, in bytes (sixteen cells to a vector).
+      uint8_t odd = 0, begins = 0;
       for (int32_t x = 0; x < w; ++x) {
-        const unsigned f = out[x];
-        const unsigned left = f ^ out[x - 1], ahead = f ^ front[x], under = f ^ down[x];
-        odd |= (ahead & left >> 1) | (under & left >> 2) | (under >> 1 & ahead >> 2);
-        units += static_cast<unsigned>(f == (kLabelled | kAlone));
-        larger |= static_cast<unsigned>(f == kLabelled);
+        const uint8_t f = out[x];
+        const auto left = static_cast<uint8_t>(f ^ out[x - 1]);
+        const auto ahead = static_cast<uint8_t>(f ^ front[x]);
+        const auto under = static_cast<uint8_t>(f ^ down[x]);
+        odd |= static_cast<uint8_t>((ahead & left >> 1) | (under & left >> 2) |
+                                    (under >> 1 & ahead >> 2));
+        begins |= static_cast<uint8_t>((f & ~kAlone) == kLabelled);
       }
-      if ((odd & 1) != 0 || (units != 0 && !unitAllowed)) return false;
-      found += units;
-      if (larger == 0) continue;
-      // The boxes of more than one cell that start here, eight flags at a time.
+      if ((odd & 1) != 0) return false;
+      if (begins == 0) continue;
+      // The boxes that start here, eight flags at a time: those of one cell are counted, the
+      // others measured.
       for (int32_t x0 = 0; x0 < w; x0 += 8) {
-        for (uint64_t starts = Starts(out + x0); starts != 0; starts &= starts - 1) {
+        const uint64_t inRow = w - x0 >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * (w - x0))) - 1;
+        const uint64_t units = Exactly(out + x0, kLabelled | kAlone) & inRow;
+        if (units != 0) {
+          if (!unitAllowed) return false;
+          found += std::popcount(units);
+        }
+        for (uint64_t starts = Exactly(out + x0, kLabelled) & inRow; starts != 0;
+             starts &= starts - 1) {
           const int32_t x = x0 + std::countr_zero(starts) / 8;
-          if (x >= w) break;
           const BoxSize size = Extents(g, row + x, out + x, y, z, &kZero);
           Answer& answer = answers[(size.dx * 7 + size.dy * 3 + size.dz) & 63];
           if (!(answer.size == size)) answer = Answer{size, testCase.IsAllowed(size)};
@@ -513,8 +526,14 @@ void ExactPass(const Grid& g, const TestCase& testCase, int32_t& boxes) {
 bool QuickBoxCheck(Solution& solution) {
   const Grid g = GridOf(solution);
   int32_t boxes = 0;
-  const bool valid = g.w >= kWindowWidth ? WindowPass(solution, g, *solution.testCase, boxes)
-                                         : QuickPass(g, *solution.testCase, boxes);
+  const int32_t* const first = g.cells;
+  // An empty grid (no layers) has no first row.
+  const bool wholeRows =
+      !solution.cells.empty() && first[0] > 0 &&
+      std::all_of(first, first + g.w, [first](int32_t c) { return c == first[0]; });
+  const bool valid = g.w >= kWindowWidth && !wholeRows
+                         ? WindowPass(solution, g, *solution.testCase, boxes)
+                         : QuickPass(g, *solution.testCase, boxes);
   if (valid) solution.boxCount = boxes;
   return valid;
 }

@@ -1,5 +1,5 @@
 // The box check's quick passes against the flood of the rules (Path::kPlain): random valid
-// decompositions of grids from 1 to 40 cells wide, with boxes up to 12 cells a side, and the
+// decompositions of grids from 1 to 90 cells wide, with boxes up to 12 cells a side, and the
 // same grids changed into boxes that are not boxes (notches, holes, merged and grown boxes, boxes
 // that touch with one label, rows and layers repeated) or with one of their sizes no longer
 // allowed, must give the same box count, or the same failure with the same site.
@@ -141,7 +141,7 @@ TEST(BoxPass, GivesTheFloodsOutcomeOnValidAndChangedGrids) {
     std::mt19937_64 rng(seed);
     auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     RandomShape shape;
-    shape.w = in(1, 40);
+    shape.w = in(1, 90);
     shape.h = in(1, 12);
     shape.maxHeight = in(1, 6);
     shape.sizeCount = in(0, 5);
