@@ -267,10 +267,16 @@ const char* ScanPiece(NumberScan& scan, const char* p, const char* end) {
     out[count++] = static_cast<int32_t>(value);
     scan.inNumber = false;
   }
+  // A piece of one-digit numbers (heights) is taken four numbers at a time for as long as it
+  // goes on so; the rest of it, and any other piece, a number at a time.
+  while (kBlank[static_cast<unsigned char>(*p)]) ++p;
+  while (keep - count >= 4 && end - p >= 8 && TakeFourDigits(p, out + count)) {
+    p += 8;
+    count += 4;
+  }
   for (;;) {
     while (kBlank[static_cast<unsigned char>(*p)]) ++p;
     if (static_cast<unsigned>(static_cast<unsigned char>(*p)) - 48u >= 10) break;
-    const char* const first = p;
     uint64_t value = 0;
     p = TakeNumber(p, value);
     if (p == nullptr) return nullptr;
@@ -282,13 +288,6 @@ const char* ScanPiece(NumberScan& scan, const char* p, const char* end) {
     }
     if (count >= keep) return nullptr;
     out[count++] = static_cast<int32_t>(value);
-    // After a number of one digit and a space, more such numbers are likely: four at a time.
-    if (p - first == 1 && *p == ' ') {
-      while (keep - count >= 4 && end - p > 8 && TakeFourDigits(p + 1, out + count)) {
-        p += 8;
-        count += 4;
-      }
-    }
   }
   scan.count = count;
   return *p == '\n' ? p : nullptr;

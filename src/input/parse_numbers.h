@@ -131,23 +131,21 @@ inline const char* ScanNumbers(NumberScan& scan, const char* p, const char* end)
 [[gnu::always_inline]] inline const char* TakeRow(const char* p, const char* end, int32_t* out,
                                                   int32_t count) {
   int32_t x = 0;
-  for (;;) {
-    while (kBlank[static_cast<unsigned char>(*p)]) ++p;
-    if (static_cast<unsigned>(static_cast<unsigned char>(*p)) - 48u >= 10) return nullptr;
-    const char* const first = p;
-    uint64_t value = 0;
-    p = TakeNumber(p, value);
-    if (p == nullptr) return nullptr;
-    out[x] = static_cast<int32_t>(value);
-    if (++x == count) break;
-    // After a number of one digit and a space, more such numbers are likely: four at a time.
-    if (p - first == 1 && *p == ' ') {
-      while (count - x >= 4 && end - p > 8 && TakeFourDigits(p + 1, out + x)) {
-        p += 8;
-        x += 4;
-      }
-      if (x == count) break;
-    }
+  // A line of one-digit numbers (heights, small labels) is taken four numbers at a time for as
+  // long as it goes on so; the rest of it, and any other line, a number at a time.
+  while (count - x >= 4 && end - p >= 8 && TakeFourDigits(p, out + x)) {
+    p += 8;
+    x += 4;
+  }
+  if (x < count) {
+    do {
+      while (kBlank[static_cast<unsigned char>(*p)]) ++p;
+      if (static_cast<unsigned>(static_cast<unsigned char>(*p)) - 48u >= 10) return nullptr;
+      uint64_t value = 0;
+      p = TakeNumber(p, value);
+      if (p == nullptr) return nullptr;
+      out[x] = static_cast<int32_t>(value);
+    } while (++x < count);
   }
   while (kBlank[static_cast<unsigned char>(*p)]) ++p;
   return *p == '\n' ? p + 1 : nullptr;
