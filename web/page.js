@@ -307,7 +307,7 @@
   // page's thread: a worker that starts one of its own may never get it in Firefox), and the
   // page itself.
   function startWorker() {
-    if (worker) worker.terminate();
+    if (worker) retire(worker);
     if (readerWorker) readerWorker.terminate();
     if (pageReader) pageReader.close();
     // "?reads=sync" has the worker read files synchronously (as Firefox does), "?reads=suspending"
@@ -319,7 +319,8 @@
     worker = w;
     // What a worker replaced (cancelled, or failed) still sends is dropped.
     w.onmessage = (event) => {
-      if (w === worker) answer(event.data);
+      if (event.data.type === "reads") w.reads = event.data.mode;
+      else if (w === worker) answer(event.data);
     };
     w.onerror = (event) => {
       event.preventDefault();
@@ -348,6 +349,28 @@
     worker.postMessage({ type: "readers", ports }, ports);
     waiting = null;
     if (!state.unexpected) worker.postMessage({ type: "unexpected" });
+  }
+
+  // Ends a worker that is replaced. One that reads synchronously or through Asyncify is
+  // terminated at once, even in the middle of an evaluation. One whose evaluation may wait for a
+  // read through promise integration (or that has not said yet how it reads) is first stopped:
+  // its reads fail at once, its evaluation runs to its end, and then it is terminated. Firefox
+  // reports an uncaught exception on the page for every worker terminated while such a read
+  // waits (one in five, measured). A worker that does not answer in STOP_MS (busy with a long
+  // evaluation, so not waiting) is terminated anyway.
+  const STOP_MS = 5000;
+  function retire(w) {
+    if (w.reads === "sync" || w.reads === "asyncify") {
+      w.terminate();
+      return;
+    }
+    const timer = setTimeout(() => w.terminate(), STOP_MS);
+    w.onmessage = (event) => {
+      if (event.data.type !== "stopped") return;
+      clearTimeout(timer);
+      w.terminate();
+    };
+    w.postMessage({ type: "stop" });
   }
 
   function send() {

@@ -34,6 +34,8 @@ const MODE = self.name === "reads=sync" ? "sync"
     : SUSPENDING && !PREFERS_SYNC ? "suspending"
       : SUSPENDING || !CHECKER_ASYNC ? "sync" : "asyncify";
 const BUILD = MODE === "asyncify" ? CHECKER_ASYNC : CHECKER;
+// The page ends a worker that waits for reads by stopping it first (web/page.js, retire).
+postMessage({ type: "reads", mode: MODE });
 // The entry points that read files: called so that their reads may wait.
 const READING_ENTRIES = ["vzm_load_input", "vzm_evaluate", "vzm_reference", "vzm_picture"];
 let M = null;            // the module, once instantiated
@@ -41,6 +43,8 @@ let mounts = 0;
 let reading = null;      // { id, read, posted, total } of the file being evaluated
 let readMs = 0;          // time spent waiting for reads of Files, since the last row
 let readFailed = null;   // the browser's reason, when a read of the file at work failed
+let stopped = false;     // the page replaced this worker: every read fails, nothing waits
+const STOPPED = "AbortError: the run was cancelled";
 
 // The browser's words for why a read failed: "NotFoundError: ...", as DOMException gives them
 // (Firefox's FileReaderSync throws an exception whose own text is its internals).
@@ -101,6 +105,7 @@ function fromReader(event) {
 }
 
 function ask(port, message) {
+  if (stopped) return Promise.resolve({ error: STOPPED });
   const id = ++messageIds;
   return new Promise((resolve) => {
     requests.set(id, resolve);
@@ -200,6 +205,7 @@ function handOver(stream, f, iov, iovcnt, pnum) {
 function feedRead(fd, iov, iovcnt, pnum) {
   const stream = M.FS.getStream(fd);
   if (!isMountedFile(stream)) return null;
+  if (stopped) return failed(STOPPED);
   const f = feedOf(stream);
   if (f.chunks.length > 0 || f.done || f.error) return handOver(stream, f, iov, iovcnt, pnum);
   const started = performance.now();
@@ -440,6 +446,7 @@ async function handle(msg) {
     for (const port of readers) port.onmessage = fromReader;
     return;
   }
+  if (stopped) return;
   await ready;
   try {
     switch (msg.type) {
@@ -499,9 +506,32 @@ async function handle(msg) {
   }
 }
 
+// Stops the worker before the page terminates it: whatever waits for a read (a buffer, a slice,
+// a probe) is woken with a failed read, so that no evaluation is left suspended; "stopped" goes
+// once the messages before this one are done.
+function stop() {
+  stopped = true;
+  for (const f of feeds.values()) {
+    f.chunks = [];
+    f.error = STOPPED;
+    if (f.wake) {
+      const wake = f.wake;
+      f.wake = null;
+      wake();
+    }
+  }
+  for (const resolve of requests.values()) resolve({ error: STOPPED });
+  requests.clear();
+}
+
 // One message at a time: an evaluation that waits for a read must not let another call into
 // the module meanwhile (they would share its stack).
 let pending = Promise.resolve();
 onmessage = (event) => {
+  if (event.data.type === "stop") {
+    stop();
+    pending = pending.then(() => postMessage({ type: "stopped" }));
+    return;
+  }
   pending = pending.then(() => handle(event.data));
 };

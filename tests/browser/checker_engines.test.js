@@ -266,20 +266,24 @@ if (SUITE === "big") {
         const { input, submission } = bigFiles(dir, 10);
         for (const [where, url] of places) {
           // The reads of each file stop after its first buffers (?hold-reads): the run is still
-          // reading the submission when cancel is pressed, however quick the machine.
-          await browser.load(url + "?hold-reads");
-          await browser.choose("#submission-files", [submission]);
-          await browser.choose("#input-file", [input]);
-          await browser.waitFor(() => !document.querySelector("#progress").hidden &&
-            document.querySelector("#progress").value > 0, 60000);
-          await browser.evaluate(() => document.querySelector("#cancel").click());
-          assert.equal(await browser.evaluate(tableState), "cancelled", where);
-          assert.deepEqual(await browser.evaluate(() => {
-            const tr = document.querySelector('tr[data-file="big.txt"]');
-            return { verdict: tr.hasAttribute("data-verdict"), text: tr.cells[2].textContent,
-              link: tr.querySelector("a.report-download") !== null,
-              cancelHidden: document.querySelector("#cancel").hidden };
-          }), { verdict: false, text: "preklicano", link: false, cancelHidden: true }, where);
+          // reading the submission when cancel is pressed, however quick the machine. Three
+          // cancels a place: Firefox once reported an uncaught exception on the page for about
+          // one cancelled worker in five (withBrowser fails on any).
+          for (let round = 0; round < 3; round++) {
+            await browser.load(url + "?hold-reads");
+            await browser.choose("#submission-files", [submission]);
+            await browser.choose("#input-file", [input]);
+            await browser.waitFor(() => !document.querySelector("#progress").hidden &&
+              document.querySelector("#progress").value > 0, 60000);
+            await browser.evaluate(() => document.querySelector("#cancel").click());
+            assert.equal(await browser.evaluate(tableState), "cancelled", where);
+            assert.deepEqual(await browser.evaluate(() => {
+              const tr = document.querySelector('tr[data-file="big.txt"]');
+              return { verdict: tr.hasAttribute("data-verdict"), text: tr.cells[2].textContent,
+                link: tr.querySelector("a.report-download") !== null,
+                cancelHidden: document.querySelector("#cancel").hidden };
+            }), { verdict: false, text: "preklicano", link: false, cancelHidden: true }, where);
+          }
 
           // The bundled example, checked to the end by the new worker (small files are read
           // in their first buffer).
