@@ -454,7 +454,9 @@ bool WindowPass(Solution& solution, const Grid& g, const TestCase& testCase, int
         const uint64_t units = Exactly(out + x0, kLabelled | kAlone) & inRow;
         if (units != 0) {
           if (!unitAllowed) return false;
-          found += std::popcount(units);
+          // One high bit a byte: their sum lands in the top byte (no popcount call on a
+          // baseline x86-64 build).
+          found += static_cast<int64_t>(((units >> 7) * 0x0101010101010101) >> 56);
         }
         for (uint64_t starts = Exactly(out + x0, kLabelled) & inRow; starts != 0;
              starts &= starts - 1) {

@@ -123,6 +123,31 @@ struct LayerCursor {
   }
 };
 
+// Row c of the block path, stored and taken up to `taken` (where the reader's buffer stands at
+// `begin`), against the map; then the next row. On a wrong cell, the reader's position and the
+// line counter are written back before the check fails.
+template <class Height>
+[[gnu::always_inline]] inline void CheckedNext(LayerCursor<Height>& c, LineReader& reader,
+                                               int64_t& line, int64_t& taken, size_t begin) {
+  ++taken;
+  // A column of one cell per row (a tower) without a loop.
+  unsigned wrong = 0;
+  if (c.w == 1) {
+    wrong = static_cast<unsigned>(c.z < c.heights[0]) ^ static_cast<unsigned>(c.row[0] != 0);
+  } else {
+    for (int32_t x = 0; x < c.w; ++x) {
+      wrong |= static_cast<unsigned>(c.z < c.heights[x]) ^ static_cast<unsigned>(c.row[x] != 0);
+    }
+  }
+  if (wrong != 0) {
+    reader.begin = begin;
+    line += taken;
+    taken = 0;
+    CheckRow(c.row, c.heights, c.w, c.y, c.z);
+  }
+  c.Next();
+}
+
 // The reader's buffer's whole lines, tokenized one after another straight into the grid's rows
 // until a line is not plainly w numbers or runs past the buffer's end, or no row is left; each
 // row is checked against the map as it is stored. The reader's position and the line counter
@@ -140,25 +165,36 @@ template <class Height>
   const char* p = data + reader.begin;
   int64_t taken = 0;
   while (c.left != 0) {
+    // Rows of one cell follow one another in the grid: four lines of one digit each are taken
+    // as one word, for as long as the lines go on so.
+    if (w == 1) {
+      while (c.left >= 4 && end - p >= 8 && TakeFourDigits<'\n'>(p, c.row)) {
+        if (c.h == 1) {  // a tower: four layers of one height, checked at once where all fit
+          unsigned wrong = 0;
+          for (int32_t k = 0; k < 4; ++k) {
+            wrong |= static_cast<unsigned>(c.z + k < c.heights[0]) ^
+                     static_cast<unsigned>(c.row[k] != 0);
+          }
+          if (wrong == 0) {
+            p += 8;
+            taken += 4;
+            c.row += 4;
+            c.z += 4;
+            c.left -= 4;
+            continue;
+          }
+        }
+        for (int k = 0; k < 4; ++k) {
+          p += 2;
+          CheckedNext(c, reader, line, taken, static_cast<size_t>(p - data));
+        }
+      }
+      if (c.left == 0) break;
+    }
     const char* const next = TakeRow(p, end, c.row, w);
     if (next == nullptr || next > end) break;
     p = next;
-    ++taken;
-    // The cells against the map: a column of one cell per row (a tower) without a loop.
-    unsigned wrong = 0;
-    if (w == 1) {
-      wrong = static_cast<unsigned>(c.z < c.heights[0]) ^ static_cast<unsigned>(c.row[0] != 0);
-    } else {
-      for (int32_t x = 0; x < w; ++x) {
-        wrong |= static_cast<unsigned>(c.z < c.heights[x]) ^ static_cast<unsigned>(c.row[x] != 0);
-      }
-    }
-    if (wrong != 0) {
-      reader.begin = static_cast<size_t>(p - data);
-      line += taken;
-      CheckRow(c.row, c.heights, w, c.y, c.z);
-    }
-    c.Next();
+    CheckedNext(c, reader, line, taken, static_cast<size_t>(p - data));
   }
   reader.begin = static_cast<size_t>(p - data);
   line += taken;

@@ -100,16 +100,19 @@ inline const char* ScanNumbers(NumberScan& scan, const char* p, const char* end)
   return p - first > 10 || value > 2147483647u ? nullptr : p;
 }
 
-// Takes four numbers of one digit each, each followed by one space, from the eight bytes at p
-// into out[0..4) and returns true; returns false, taking nothing, when the bytes are anything
-// else. Heights and small labels are mostly written so: this reads them a word at a time.
+// Takes four numbers of one digit each, each followed by one `separator` (a space: four numbers
+// of a line; a line feed: four lines of one number each), from the eight bytes at p into
+// out[0..4) and returns true; returns false, taking nothing, when the bytes are anything else.
+// Heights and small labels are mostly written so: this reads them a word at a time.
+template <char separator = ' '>
 [[gnu::always_inline]] inline bool TakeFourDigits(const char* p, int32_t* out) {
   uint64_t word = 0;
   std::memcpy(&word, p, sizeof word);
   if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  // Digits become 0..9 in the even bytes (in memory order), spaces 0 in the odd ones; a digit
-  // byte is at most 9 exactly when adding 6 does not reach 16.
-  const uint64_t x = word ^ 0x2030203020302030;
+  // Digits become 0..9 in the even bytes (in memory order), separators 0 in the odd ones; a
+  // digit byte is at most 9 exactly when adding 6 does not reach 16.
+  constexpr uint64_t kPair = uint64_t{static_cast<unsigned char>(separator)} << 8 | 0x30;
+  const uint64_t x = word ^ (kPair * 0x0001000100010001);
   if (((x & 0xfff0fff0fff0fff0) | ((x + 0x0006000600060006) & 0x0010001000100010)) != 0) {
     return false;
   }

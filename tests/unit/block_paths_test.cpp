@@ -140,6 +140,7 @@ TEST(BlockPaths, GiveThePlainPathsOutcomeOnGeneratedAndMutatedEntries) {
     shape.reuseLabels = in(0, 1) == 1;
     if (seed % 25 == 0) shape = RandomShape{80, 60, 3, 3, 3, true};  // maps kept a byte a height
     if (seed % 25 == 1) shape = RandomShape{1, 1, 40, 1, 1, false};  // a tower
+    if (seed % 25 == 2) shape = RandomShape{1, 3, 40, 1, 2, true};   // towers of small labels
     const Instance a = RandomInstance(rng, shape);
     const Instance b = RandomInstance(rng, shape);
     const std::string input = InputText({&a, &b});
@@ -167,6 +168,37 @@ TEST(BlockPaths, GiveThePlainPathsOutcomeOnGeneratedAndMutatedEntries) {
     }
   }
   EXPECT_GT(failures, 150);  // most mutations break the files, as they should
+}
+
+// Towers of one-digit labels, whose lines are taken four at a time: each layer in turn holds a
+// cell left empty, a new label, a longer number, or a line written otherwise (white space, CR),
+// so that every place in a run of four lines, and every cut of the buffer, is reached.
+TEST(BlockPaths, GiveThePlainPathsOutcomeOnTowersOfOneDigitLabels) {
+  Instance tower;
+  tower.w = tower.h = 1;
+  tower.d = 23;
+  tower.heights = {23};
+  tower.allowed = {BoxSize{1, 1, 1}};
+  for (int32_t z = 0; z < tower.d; ++z) tower.labels.push_back(1 + z % 2);
+  tower.boxCount = tower.d;
+  const std::string input = InputText({&tower});
+  const std::string valid = SubmissionText({&tower}, {1});
+  const size_t first = valid.find("\n", valid.find("Terasovje\n") + 10) + 1;  // layer 0's line
+  const std::string lines[] = {"0", "3", "12", "1 ", " 1", "1\r", "x"};
+  for (int32_t z = 0; z < tower.d; ++z) {
+    for (const std::string& line : lines) {
+      std::string submission = valid;
+      submission.replace(first + 2 * static_cast<size_t>(z), 1, line);
+      ScratchFile inputFile(input), submissionFile(submission);
+      const std::string plain =
+          Evaluated(inputFile.path, submissionFile.path, kReadBufferSize, Path::kPlain);
+      for (size_t capacity : {size_t{5}, size_t{8}, size_t{13}, kReadBufferSize}) {
+        SCOPED_TRACE("layer " + std::to_string(z) + " [" + line + "], buffer " +
+                     std::to_string(capacity));
+        EXPECT_EQ(Evaluated(inputFile.path, submissionFile.path, capacity, Path::kBlock), plain);
+      }
+    }
+  }
 }
 
 // Long lines: a row of many labels runs through many buffers, with numbers and the line's end
