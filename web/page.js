@@ -181,7 +181,9 @@
   // stops each file's reading after its first buffers, until the reader is dropped.
   function reader(port, hold) {
     const HELD_AFTER = 4;
-    const reads = new Map();  // id -> { file, position, stream, buffers, running, closed, sent }
+    // id -> { file, position (where the reads started so far end), stream, buffers (free),
+    // inflight (promises of reads, in order), ended, running, closed, started }
+    const reads = new Map();
     let byob = true;
     // The browser's words for why a read failed ("NotFoundError: ..."); ours are words already.
     function reasonOf(e) {
@@ -207,7 +209,11 @@
       if (buffer.byteLength !== want) throw new Error(await whyUnread(file));
       return buffer;
     }
-    async function fill(r, buffer) {
+    // The next buffer's read, started now: a promise of { buffer, filled, done } or { error }
+    // (never rejected: a read still in flight behind a failed one is no unhandled rejection).
+    // A byte stream fills the buffer in place, one read after another; slices are read from
+    // where the reads started so far end, so that several can be in flight at once.
+    function startRead(r, buffer) {
       if (byob && !r.stream) {
         try {
           r.stream = r.file.slice(r.position).stream().getReader({ mode: "byob" });
@@ -215,50 +221,69 @@
           byob = false;  // no byte streams in this browser
         }
       }
-      let filled = 0;
-      let done = false;
+      let read;
       if (r.stream) {
-        while (!done && filled < buffer.byteLength) {
-          const got = await r.stream.read(new Uint8Array(buffer, filled));
-          done = got.done;
-          if (got.value) {
-            buffer = got.value.buffer;
-            filled += got.value.byteLength;
+        read = (async () => {
+          let filled = 0;
+          let done = false;
+          while (!done && filled < buffer.byteLength) {
+            const got = await r.stream.read(new Uint8Array(buffer, filled));
+            done = got.done;
+            if (got.value) {
+              buffer = got.value.buffer;
+              filled += got.value.byteLength;
+            }
           }
-        }
+          r.position += filled;
+          if (done && r.position !== r.file.size) throw new Error(await whyUnread(r.file));
+          return { buffer, filled, done };
+        })();
       } else {
-        const end = Math.min(r.position + buffer.byteLength, r.file.size);
-        const read = await slice(r.file, r.position, end);
-        new Uint8Array(buffer).set(new Uint8Array(read));
-        filled = read.byteLength;
-        // The slice's memory goes at once (detached), not with the garbage collector's next
-        // wave (WebKit, which reads this way: 21 MB of growth on a 689 MB file against 157 MB).
-        if (typeof read.transfer === "function") read.transfer(0);
-        done = end >= r.file.size;
+        const start = r.position;
+        const end = Math.min(start + buffer.byteLength, r.file.size);
+        r.position = end;
+        r.ended = end >= r.file.size;
+        read = slice(r.file, start, end).then((bytes) => {
+          new Uint8Array(buffer).set(new Uint8Array(bytes));
+          // The slice's memory goes at once (detached), not with the garbage collector's next
+          // wave (WebKit, which reads this way: 21 MB of growth on a 689 MB file against 157 MB).
+          const filled = bytes.byteLength;
+          if (typeof bytes.transfer === "function") bytes.transfer(0);
+          return { buffer, filled, done: end >= r.file.size };
+        });
       }
-      r.position += filled;
-      if (done && r.position !== r.file.size) throw new Error(await whyUnread(r.file));
-      return { buffer, filled, done };
+      return read.catch((e) => ({ error: reasonOf(e) }));
     }
+    // Keeps the file's reads going while there are free buffers, handing each one back full,
+    // in order: slices with a read in flight for every free buffer (WebKit reads a file faster
+    // so: docs/browser.md), a byte stream one read at a time.
     async function pump(id, r) {
       if (r.running) return;
       r.running = true;
       try {
-        while (!r.closed && r.buffers.length > 0) {
-          if (hold && r.sent >= HELD_AFTER) return;
-          const { buffer, filled, done } = await fill(r, r.buffers.pop());
+        for (;;) {
+          while (!r.closed && !r.ended && r.buffers.length > 0 &&
+                 (!r.stream || r.inflight.length === 0) && !(hold && r.started >= HELD_AFTER)) {
+            r.inflight.push(startRead(r, r.buffers.pop()));
+            r.started++;
+          }
+          if (r.closed || r.inflight.length === 0) return;
+          const got = await r.inflight.shift();
           if (r.closed) return;
-          r.sent++;
-          if (filled > 0) port.postMessage({ id, buffer, length: filled }, [buffer]);
-          if (done) {
+          if (got.error !== undefined) {
+            reads.delete(id);
+            port.postMessage({ id, error: got.error });
+            return;
+          }
+          if (got.filled > 0) {
+            port.postMessage({ id, buffer: got.buffer, length: got.filled }, [got.buffer]);
+          }
+          if (got.done) {
             reads.delete(id);
             port.postMessage({ id, done: true });
             return;
           }
         }
-      } catch (e) {
-        reads.delete(id);
-        port.postMessage({ id, error: reasonOf(e) });
       } finally {
         r.running = false;
       }
@@ -268,7 +293,7 @@
       const r = reads.get(m.id);
       if (m.type === "open") {
         const read = { file: m.file, position: m.start, stream: null, buffers: m.buffers,
-          running: false, closed: false, sent: 0 };
+          inflight: [], ended: false, running: false, closed: false, started: 0 };
         reads.set(m.id, read);
         pump(m.id, read);
       } else if (m.type === "buffer" && r) {
