@@ -379,9 +379,9 @@
   // Ends a worker that is replaced. One that reads synchronously or through Asyncify is
   // terminated at once, even in the middle of an evaluation. One whose evaluation may wait for a
   // read through promise integration (or that has not said yet how it reads) is first stopped:
-  // its reads fail at once, its evaluation runs to its end, and then it is terminated. Firefox
-  // reports an uncaught exception on the page for every worker terminated while such a read
-  // waits (one in five, measured). A worker that does not answer in STOP_MS (busy with a long
+  // its reads fail at once, its evaluation runs to its end, and then it is terminated: Firefox
+  // reports an uncaught exception on the page for about one in five workers terminated while
+  // such a read waits (measured). A worker that does not answer in STOP_MS (busy with a long
   // evaluation, so not waiting) is terminated anyway.
   const STOP_MS = 5000;
   function retire(w) {
