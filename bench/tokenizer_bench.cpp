@@ -5,6 +5,7 @@
 // block path's TakeRow on the same buffer.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -36,6 +37,22 @@ std::string OneDigitLine() {
   return line;
 }
 
+// 1000 labels of one to six digits in random order, single spaces: the widths of a grid of
+// many boxes, which a branch on each number's length mispredicts.
+std::string MixedWidthLine() {
+  std::mt19937_64 rng(2);
+  std::uniform_int_distribution<int32_t> width(1, 6);
+  std::string line;
+  for (int i = 0; i < 1000; ++i) {
+    if (i > 0) line += ' ';
+    const int32_t digits = width(rng);
+    line += std::to_string(std::uniform_int_distribution<int32_t>(
+        digits == 1 ? 1 : static_cast<int32_t>(std::pow(10, digits - 1)),
+        static_cast<int32_t>(std::pow(10, digits)) - 1)(rng));
+  }
+  return line;
+}
+
 // The costly forms the format allows: runs of spaces and tabs, leading zeros, and the largest
 // value, 1000 numbers in all.
 std::string WorstCaseLine() {
@@ -59,12 +76,14 @@ std::string WorstCaseLine() {
 }
 
 const std::string& Line(int64_t which) {
-  static const std::string lines[3] = {SixDigitLine(), OneDigitLine(), WorstCaseLine()};
+  static const std::string lines[4] = {SixDigitLine(), OneDigitLine(), WorstCaseLine(),
+                                       MixedWidthLine()};
   return lines[which];
 }
 
 void LabelLine(benchmark::State& state) {
-  static const char* names[3] = {"1000 six-digit", "1000 one-digit", "worst case"};
+  static const char* names[4] = {"1000 six-digit", "1000 one-digit", "worst case",
+                                 "1000 of 1-6 digits"};
   state.SetLabel(names[state.range(0)]);
 }
 
@@ -91,7 +110,7 @@ void BM_ParseNumbers(benchmark::State& state) {
   if (numbers.size() != 1000) state.SkipWithError("wrong number count");
   SetRates(state, line.size());
 }
-BENCHMARK(BM_ParseNumbers)->DenseRange(0, 2);
+BENCHMARK(BM_ParseNumbers)->DenseRange(0, 3);
 
 void BM_ScanNumbers(benchmark::State& state) {
   std::string buffer = Line(state.range(0));
@@ -110,23 +129,25 @@ void BM_ScanNumbers(benchmark::State& state) {
   if (scan.count != 1000) state.SkipWithError("wrong number count");
   SetRates(state, buffer.size() - 1);
 }
-BENCHMARK(BM_ScanNumbers)->DenseRange(0, 2);
+BENCHMARK(BM_ScanNumbers)->DenseRange(0, 3);
 
 // The block path's tokenizer of a whole line of w numbers (label lines): TakeRow on the same
 // buffer (not on the worst-case line, whose long numbers it leaves to the plain scan).
 void BM_TakeRow(benchmark::State& state) {
   std::string buffer = Line(state.range(0));
   buffer += '\n';
+  const size_t size = buffer.size();
+  buffer.append(7, '\n');  // the rest of the line reader's slack after the stop byte
   std::vector<int32_t> numbers(1000);
   const char* next = nullptr;
   for (auto _ : state) {
-    next = TakeRow(buffer.data(), buffer.data() + buffer.size() - 1, numbers.data(), 1000);
+    next = TakeRow(buffer.data(), buffer.data() + size - 1, numbers.data(), 1000);
     benchmark::DoNotOptimize(next);
     benchmark::ClobberMemory();
   }
-  if (next != buffer.data() + buffer.size()) state.SkipWithError("line not taken whole");
-  SetRates(state, buffer.size() - 1);
+  if (next != buffer.data() + size) state.SkipWithError("line not taken whole");
+  SetRates(state, size - 1);
 }
-BENCHMARK(BM_TakeRow)->DenseRange(0, 1);
+BENCHMARK(BM_TakeRow)->Arg(0)->Arg(1)->Arg(3);
 
 }  // namespace

@@ -204,6 +204,33 @@ std::string BadShape(const Box& box, const BoxSize& size) {
          IntToStr(size.dz) + ".";
 }
 
+// The allowed-size set's answers, remembered: boxes of an entry come in a few sizes, and a hash
+// lookup per box would cost more than the box. Sizes of up to 16 cells a side (most boxes) have
+// a byte each in a table (0: not asked yet, 1: allowed, 2: not); others share a small
+// direct-mapped memo.
+struct SizeMemo {
+  struct Answer {
+    BoxSize size{0, 0, 0};
+    bool allowed = false;
+  };
+  std::array<uint8_t, size_t{16} * 16 * 16> small{};
+  std::array<Answer, 64> other{};
+};
+
+[[gnu::always_inline]] inline bool Allowed(SizeMemo& memo, const TestCase& testCase,
+                                           const BoxSize& size) {
+  const auto ix = static_cast<unsigned>(size.dx - 1), iy = static_cast<unsigned>(size.dy - 1);
+  const auto iz = static_cast<unsigned>(size.dz - 1);
+  if ((ix | iy | iz) < 16) {
+    uint8_t& answer = memo.small[ix | iy << 4 | iz << 8];
+    if (answer == 0) answer = testCase.IsAllowed(size) ? 1 : 2;
+    return answer == 1;
+  }
+  SizeMemo::Answer& answer = memo.other[(size.dx * 7 + size.dy * 3 + size.dz) & 63];
+  if (!(answer.size == size)) answer = SizeMemo::Answer{size, testCase.IsAllowed(size)};
+  return answer.allowed;
+}
+
 // The quick pass: every box taken whole from its start cell, with its size checked. True when
 // the whole entry is valid; then `boxes` is its number of boxes and every labelled cell holds
 // its negated label, exactly as the rules leave them. False at the first thing unusual, with
@@ -213,13 +240,7 @@ bool QuickPass(const Grid& grid, const TestCase& testCase, int32_t& boxes) {
   // far as the compiler knows, and they would be read again from memory after every store.
   const Grid g = grid;
   int32_t found = 0;
-  // Boxes of an entry come in a few sizes: a small direct-mapped memo of the allowed-size set's
-  // answers spares a hash lookup per box.
-  struct Answer {
-    BoxSize size{0, 0, 0};
-    bool allowed = false;
-  };
-  std::array<Answer, 64> answers{};
+  SizeMemo memo;
   const bool unitAllowed = testCase.IsAllowed(BoxSize{1, 1, 1});
   int32_t* const cells = g.cells;
   const size_t count = g.layer * static_cast<size_t>(g.d);
@@ -260,9 +281,7 @@ bool QuickPass(const Grid& grid, const TestCase& testCase, int32_t& boxes) {
       Box box{label, cx, cy, cz, 0, 0, 0, 0, 0, 0, 0};
       if (!TakeBox(g, box)) return false;
       const BoxSize size{box.x1 - box.x0 + 1, box.y1 - box.y0 + 1, box.z1 - box.z0 + 1};
-      Answer& answer = answers[(size.dx * 7 + size.dy * 3 + size.dz) & 63];
-      if (!(answer.size == size)) answer = Answer{size, testCase.IsAllowed(size)};
-      if (!answer.allowed) return false;
+      if (!Allowed(memo, testCase, size)) return false;
       // The box's first run along x is taken: the scan goes on after it, and after the whole
       // box where it is one block of memory (whole layers) or its first layer is (whole rows).
       size_t skip = static_cast<size_t>(size.dx);
@@ -405,11 +424,7 @@ bool WindowPass(Solution& solution, const Grid& g, const TestCase& testCase, int
   std::fill_n(current + layerFlags, kSlack, uint8_t{0});
   static constexpr int32_t kZero = 0;
 
-  struct Answer {
-    BoxSize size{0, 0, 0};
-    bool allowed = false;
-  };
-  std::array<Answer, 64> answers{};
+  SizeMemo memo;
   const bool unitAllowed = testCase.IsAllowed(BoxSize{1, 1, 1});
   int64_t found = 0;
   for (int32_t z = 0; z < d; ++z) {
@@ -462,9 +477,7 @@ bool WindowPass(Solution& solution, const Grid& g, const TestCase& testCase, int
              starts &= starts - 1) {
           const int32_t x = x0 + std::countr_zero(starts) / 8;
           const BoxSize size = Extents(g, row + x, out + x, y, z, &kZero);
-          Answer& answer = answers[(size.dx * 7 + size.dy * 3 + size.dz) & 63];
-          if (!(answer.size == size)) answer = Answer{size, testCase.IsAllowed(size)};
-          if (!answer.allowed) return false;
+          if (!Allowed(memo, testCase, size)) return false;
           ++found;
         }
       }

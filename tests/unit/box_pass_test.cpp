@@ -1,10 +1,13 @@
 // The box check's quick passes against the flood of the rules (Path::kPlain): random valid
-// decompositions of grids from 1 to 90 cells wide, with boxes up to 12 cells a side, and the
+// decompositions of grids from 1 to 90 cells wide, with boxes up to 20 cells a side (past the
+// 16 a side whose answers the passes keep in a table), and the
 // same grids changed into boxes that are not boxes (notches, holes, merged and grown boxes, boxes
 // that touch with one label, rows and layers repeated) or with one of their sizes no longer
 // allowed, must give the same box count, or the same failure with the same site.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -142,10 +145,10 @@ TEST(BoxPass, GivesTheFloodsOutcomeOnValidAndChangedGrids) {
     auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     RandomShape shape;
     shape.w = in(1, 90);
-    shape.h = in(1, 12);
+    shape.h = in(1, 20);
     shape.maxHeight = in(1, 6);
     shape.sizeCount = in(0, 5);
-    shape.maxExtent = in(1, 12);
+    shape.maxExtent = in(1, 20);
     shape.reuseLabels = in(0, 1) == 1;
     shape.heightTile = in(1, 8);
     const Instance instance = RandomInstance(rng, shape);
@@ -169,5 +172,72 @@ TEST(BoxPass, GivesTheFloodsOutcomeOnValidAndChangedGrids) {
   }
   EXPECT_GT(failures, 1000);  // most changes break a box, as they should
 }
+
+// Boxes of given sizes side by side along x, labelled 1, 2, ... in that order, the rest air,
+// against a list of allowed sizes: each of the quick passes (a grid narrower than 32 cells takes
+// one, a wider one the other) must answer each size as the allowed list does, also for sizes
+// that it remembers in one place (past 16 a side, two sizes may share one).
+struct SizeCase {
+  const char* name;
+  std::vector<BoxSize> boxes;
+  std::vector<BoxSize> allowed;
+  std::string outcome;  // "boxes N", or the failure's code
+};
+
+const SizeCase kSizeCases[] = {
+    {"LongBoxesInOnePlaceOneNotAllowed", {{17, 1, 1}, {10, 17, 2}}, {{17, 1, 1}}, "219"},
+    {"LongBoxesInOnePlaceAllowed", {{17, 1, 1}, {10, 17, 2}}, {{17, 1, 1}, {10, 17, 2}}, "boxes 2"},
+    {"LongBoxesInOnePlaceOneNotAllowedWide",
+     {{17, 1, 1}, {10, 17, 2}, {20, 1, 2}},
+     {{17, 1, 1}, {20, 1, 2}},
+     "219"},
+    {"LongBoxesInOnePlaceAllowedWide",
+     {{17, 1, 1}, {10, 17, 2}, {20, 1, 2}},
+     {{17, 1, 1}, {10, 17, 2}, {20, 1, 2}},
+     "boxes 3"},
+    {"SixteenASideThenTaller", {{16, 1, 1}, {16, 2, 1}}, {{16, 1, 1}}, "219"},
+    {"SixteenASideThenLonger", {{16, 1, 1}, {17, 1, 1}, {1, 1, 1}}, {{16, 1, 1}}, "219"},
+    {"SixteenASideThenDeeperWide",
+     {{16, 1, 1}, {16, 1, 2}, {2, 16, 16}},
+     {{16, 1, 1}, {2, 16, 16}},
+     "219"},
+    {"SixteenASideAllAllowedWide",
+     {{16, 1, 1}, {16, 1, 2}, {2, 16, 16}},
+     {{16, 1, 1}, {16, 1, 2}, {2, 16, 16}},
+     "boxes 3"},
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class AllowedSizes : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(AllowedSizes, AreAnsweredAsTheListSays) {
+  const SizeCase& c = GetParam();
+  Instance in;
+  for (const BoxSize& box : c.boxes) {
+    in.w += box.dx;
+    in.h = std::max(in.h, box.dy);
+    in.d = std::max(in.d, box.dz);
+  }
+  in.labels.assign(static_cast<size_t>(in.w) * in.h * in.d, 0);
+  int32_t x0 = 0, label = 1;
+  for (const BoxSize& box : c.boxes) {
+    for (int32_t z = 0; z < box.dz; ++z) {
+      for (int32_t y = 0; y < box.dy; ++y) {
+        for (int32_t x = x0; x < x0 + box.dx; ++x) in.Label(x, y, z) = label;
+      }
+    }
+    x0 += box.dx;
+    ++label;
+  }
+  const std::string plain = Checked(in, in.labels, c.allowed, Path::kPlain);
+  EXPECT_EQ(plain.substr(0, c.outcome.size()), c.outcome);
+  EXPECT_EQ(Checked(in, in.labels, c.allowed, Path::kBlock), plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AllowedSizes, testing::ValuesIn(kSizeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

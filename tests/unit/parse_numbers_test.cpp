@@ -166,6 +166,16 @@ const TakeRowCase kTakeRowCases[] = {
     {"SlashInRun", "1 2 / 4 5 6 7 8 9 1", 10, false},
     {"QuestionAfterDigitInRun", "1 2 3 4 5 6?7 8 9 1", 10, false},
     {"LongNumber", "1 2 3 4 99999999999 6", 6, false},
+    {"EveryWidth",
+     "5 17 204 3010 47777 123456 7654321 87654321 987654321 1999999999 2147483647 0000007 "
+     "00000008 0000000009 12",
+     15, true},
+    {"WidthsBeforeOtherBlanks", "1\t22\r333\v4444\f55555  666666 \t7777777\r", 7, true},
+    {"SevenDigitsAtLineEnd", "1 1234567", 2, true},
+    {"TooBig", "1 2147483648", 2, false},
+    {"ElevenDigitsWithLeadingZeros", "1 00000000001", 2, false},
+    {"SignAfterNumber", "1 123-4", 2, false},
+    {"DotInNumber", "1 12.5", 2, false},
 };
 
 void PrintTo(const TakeRowCase& c, std::ostream* os) {
@@ -176,13 +186,14 @@ class TakeRowLine : public testing::TestWithParam<TakeRowCase> {};
 
 TEST_P(TakeRowLine, TakesExactlyTheLinesOfCountNumbers) {
   const TakeRowCase& c = GetParam();
-  const std::string buffer = c.line + "\n";
+  // Digits after the line feed: a read past the line's end would take them.
+  const std::string buffer = c.line + "\n" + "12345678";
+  const char* const end = buffer.data() + c.line.size();
   std::vector<int32_t> numbers(static_cast<size_t>(c.count) + 4, -1);
-  const char* const next =
-      TakeRow(buffer.data(), buffer.data() + buffer.size() - 1, numbers.data(), c.count);
+  const char* const next = TakeRow(buffer.data(), end, numbers.data(), c.count);
   EXPECT_EQ(next != nullptr, c.taken);
   if (next == nullptr) return;
-  EXPECT_EQ(next, buffer.data() + buffer.size());
+  EXPECT_EQ(next, end + 1);
   std::vector<int32_t> plain;
   ParseNumbers(c.line, plain);
   numbers.resize(static_cast<size_t>(c.count));
