@@ -462,25 +462,33 @@ bool WindowPass(Solution& solution, const Grid& g, const TestCase& testCase, int
       }
       if ((odd & 1) != 0) return false;
       if (begins == 0) continue;
-      // The boxes that start here, eight flags at a time: those of one cell are counted, the
-      // others measured.
-      for (int32_t x0 = 0; x0 < w; x0 += 8) {
-        const uint64_t inRow = w - x0 >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * (w - x0))) - 1;
-        const uint64_t units = Exactly(out + x0, kLabelled | kAlone) & inRow;
-        if (units != 0) {
-          if (!unitAllowed) return false;
-          // One high bit a byte: their sum lands in the top byte (no popcount call on a
-          // baseline x86-64 build).
-          found += static_cast<int64_t>(((units >> 7) * 0x0101010101010101) >> 56);
+      // The boxes that start here, 64 cells at a time: those of one cell are counted eight
+      // flags at a time, the others gathered into one bit a cell and then measured, so that
+      // the loop over them ends once per 64 cells, not once per eight.
+      uint64_t units = 0;
+      for (int32_t x0 = 0; x0 < w; x0 += 64) {
+        uint64_t starts = 0;  // bit k: cell x0 + k starts a box of more than one cell
+        const int32_t span = std::min(64, w - x0);
+        for (int32_t k = 0; k < span; k += 8) {
+          const uint64_t inRow =
+              span - k >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * (span - k))) - 1;
+          const uint64_t unitsHere = Exactly(out + x0 + k, kLabelled | kAlone) & inRow;
+          units |= unitsHere;
+          // One high bit a byte: their sum lands in the top byte, and a multiplication moves
+          // byte i's to bit 56 + i (no popcount or bit gathering call on a baseline x86-64
+          // build).
+          found += static_cast<int64_t>(((unitsHere >> 7) * 0x0101010101010101) >> 56);
+          const uint64_t startsHere = Exactly(out + x0 + k, kLabelled) & inRow;
+          starts |= (((startsHere >> 7) * 0x0102040810204080) >> 56) << k;
         }
-        for (uint64_t starts = Exactly(out + x0, kLabelled) & inRow; starts != 0;
-             starts &= starts - 1) {
-          const int32_t x = x0 + std::countr_zero(starts) / 8;
+        for (; starts != 0; starts &= starts - 1) {
+          const int32_t x = x0 + std::countr_zero(starts);
           const BoxSize size = Extents(g, row + x, out + x, y, z, &kZero);
           if (!Allowed(memo, testCase, size)) return false;
           ++found;
         }
       }
+      if (units != 0 && !unitAllowed) return false;
     }
     std::swap(below, current);
   }
