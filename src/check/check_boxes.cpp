@@ -385,18 +385,20 @@ BoxSize Extents(const Grid& g, const int32_t* cell, const uint8_t* flags, int32_
     }
     size.dx += 8;
   }
-  // Along y and z: the next three cells compared at once, with `zeros` (a 0) read in place of
-  // those past the grid's end.
+  // Along y and z: the next four cells compared at once, with `zeros` (a 0) read in place of
+  // those past the grid's end, so that a box of up to four cells that way takes no branch.
   auto run = [cell, zeros](size_t step, int32_t left) {
     const int32_t label = *cell;
     const int32_t* const a = left > 1 ? cell + step : zeros;
     const int32_t* const b = left > 2 ? cell + 2 * step : zeros;
     const int32_t* const c = left > 3 ? cell + 3 * step : zeros;
+    const int32_t* const e = left > 4 ? cell + 4 * step : zeros;
     const auto one = static_cast<int32_t>(*a == label);
     const int32_t two = one & static_cast<int32_t>(*b == label);
     const int32_t three = two & static_cast<int32_t>(*c == label);
-    int32_t n = 1 + one + two + three;
-    if (three != 0) {
+    const int32_t four = three & static_cast<int32_t>(*e == label);
+    int32_t n = 1 + one + two + three + four;
+    if (four != 0) {
       while (n < left && cell[static_cast<size_t>(n) * step] == label) ++n;
     }
     return n;

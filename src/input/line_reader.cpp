@@ -274,9 +274,8 @@ const char* ScanPiece(NumberScan& scan, const char* p, const char* end) {
     p += 8;
     count += 4;
   }
-  for (;;) {
-    while (kBlank[static_cast<unsigned char>(*p)]) ++p;
-    if (static_cast<unsigned>(static_cast<unsigned char>(*p)) - 48u >= 10) break;
+  while (kBlank[static_cast<unsigned char>(*p)]) ++p;
+  while (static_cast<unsigned>(static_cast<unsigned char>(*p)) - 48u < 10) {  // at a digit
     uint64_t value = 0;
     p = TakeNumber(p, value);
     if (p == nullptr) return nullptr;
@@ -288,6 +287,13 @@ const char* ScanPiece(NumberScan& scan, const char* p, const char* end) {
     }
     if (count >= keep) return nullptr;
     out[count++] = static_cast<int32_t>(value);
+    // Numbers are mostly parted by one space: that, and the digit after it, are told apart from
+    // the rest without the table.
+    if (*p == ' ' && static_cast<unsigned>(static_cast<unsigned char>(p[1])) - 48u < 10) {
+      ++p;
+      continue;
+    }
+    while (kBlank[static_cast<unsigned char>(*p)]) ++p;
   }
   scan.count = count;
   return *p == '\n' ? p : nullptr;

@@ -141,14 +141,23 @@ template <char separator = ' '>
     x += 4;
   }
   if (x < count) {
-    do {
-      while (kBlank[static_cast<unsigned char>(*p)]) ++p;
-      if (static_cast<unsigned>(static_cast<unsigned char>(*p)) - 48u >= 10) return nullptr;
+    while (kBlank[static_cast<unsigned char>(*p)]) ++p;
+    if (static_cast<unsigned>(static_cast<unsigned char>(*p)) - 48u >= 10) return nullptr;
+    for (;;) {  // at a digit
       uint64_t value = 0;
       p = TakeNumber(p, value);
       if (p == nullptr) return nullptr;
       out[x] = static_cast<int32_t>(value);
-    } while (++x < count);
+      if (++x == count) break;
+      // Numbers are mostly parted by one space: that, and the digit after it, are told apart
+      // from the rest without the table.
+      if (*p == ' ' && static_cast<unsigned>(static_cast<unsigned char>(p[1])) - 48u < 10) {
+        ++p;
+        continue;
+      }
+      while (kBlank[static_cast<unsigned char>(*p)]) ++p;
+      if (static_cast<unsigned>(static_cast<unsigned char>(*p)) - 48u >= 10) return nullptr;
+    }
   }
   while (kBlank[static_cast<unsigned char>(*p)]) ++p;
   return *p == '\n' ? p + 1 : nullptr;

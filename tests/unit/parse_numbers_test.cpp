@@ -172,6 +172,7 @@ const TakeRowCase kTakeRowCases[] = {
      15, true},
     {"WidthsBeforeOtherBlanks", "1\t22\r333\v4444\f55555  666666 \t7777777\r", 7, true},
     {"SevenDigitsAtLineEnd", "1 1234567", 2, true},
+    {"SpaceThenOtherBlanks", "10 \t20  30 \r40 \v5", 5, true},
     {"TooBig", "1 2147483648", 2, false},
     {"ElevenDigitsWithLeadingZeros", "1 00000000001", 2, false},
     {"SignAfterNumber", "1 123-4", 2, false},
