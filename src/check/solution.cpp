@@ -1,5 +1,7 @@
 #include "check/solution.h"
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -190,6 +192,21 @@ template <class Height>
         }
       }
       if (c.left == 0) break;
+    }
+    // Two lines at a time, read side by side, unless the first is all numbers of one digit
+    // (2w bytes at most), which TakeRow reads four numbers at a time.
+    if (c.left >= 2) {
+      const auto* const feed = static_cast<const char*>(std::memchr(p, '\n', end - p + 1));
+      if (feed < end && feed - p > 2 * static_cast<ptrdiff_t>(w)) {
+        const char* a = p;
+        const char* b = feed + 1;
+        if (TakeTwoRows(a, b, end, c.row, c.row + w, w)) {
+          CheckedNext(c, reader, line, taken, static_cast<size_t>(a - data));
+          p = b;
+          CheckedNext(c, reader, line, taken, static_cast<size_t>(p - data));
+          continue;
+        }
+      }
     }
     const char* const next = TakeRow(p, end, c.row, w);
     if (next == nullptr || next > end) break;

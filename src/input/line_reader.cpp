@@ -14,8 +14,9 @@ void AttachLineReader(LineReader& reader, int fd, size_t capacity) {
   CloseFile(reader.fd);
   reader.fd = fd;
   reader.capacity = capacity;
-  // Left uninitialised: bytes are read into it before they are used.
-  reader.buffer = std::unique_ptr<char[]>(new char[capacity + 1]);
+  // The stop byte and then seven bytes that word-at-a-time reads at the stop byte reach (nothing
+  // is decided from them); zeroed once, so that every byte read is defined.
+  reader.buffer = std::unique_ptr<char[]>(new char[capacity + kReadSlack]());
   reader.buffer[0] = '\n';  // the stop byte after the (no) data
   reader.begin = reader.end = 0;
   reader.bufferOffset = 0;

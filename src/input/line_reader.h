@@ -28,6 +28,8 @@
 
 inline constexpr size_t kReadBufferSize = size_t{1} << 18;
 inline constexpr size_t kTextPrefix = 4096;
+// Bytes of the buffer after its capacity: the stop byte, then room for a word read at it.
+inline constexpr size_t kReadSlack = 8;
 
 struct LineReader {
   LineReader() = default;
@@ -37,8 +39,8 @@ struct LineReader {
 
   int fd = -1;
   size_t capacity = 0;
-  std::unique_ptr<char[]> buffer;  // capacity + 1 bytes: buffer[end] is always a line feed, the
-                                   // stop byte that ends every scan of the data
+  std::unique_ptr<char[]> buffer;  // capacity + kReadSlack bytes: buffer[end] is always a line
+                                   // feed, the stop byte that ends every scan of the data
   size_t begin = 0;                // unread bytes are buffer[begin, end)
   size_t end = 0;
   int64_t bufferOffset = 0;        // file offset of buffer[0]

@@ -163,6 +163,64 @@ template <char separator = ' '>
   return *p == '\n' ? p + 1 : nullptr;
 }
 
+// TakeNumber from the word at p, for a number of up to seven digits: the digits are found in
+// the word and moved to its top bytes, behind zeros, and combined pairwise by three
+// multiplications, with no branch on the number's length (a longer one is read as TakeNumber
+// reads it). The eight bytes from p on must be readable. Slower than TakeNumber's loop on one
+// line, whose branches the processor predicts, but it keeps no branch between two numbers of
+// different lines, which TakeTwoRows reads side by side.
+[[gnu::always_inline]] inline const char* TakeNumberWord(const char* p, uint64_t& value) {
+  uint64_t word = 0;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  // Digits become 0..9 (in memory order from the low byte); a byte is a digit exactly when it is
+  // at most 9 after this, which adding 6 then shows (a carry out of a byte that is not a digit
+  // reaches only bytes after it).
+  const uint64_t x = word ^ 0x3030303030303030;
+  const uint64_t other = (x & 0xf0f0f0f0f0f0f0f0) | ((x + 0x0606060606060606) & 0x1010101010101010);
+  if (other == 0) return TakeNumber(p, value);     // eight digits or more
+  const int digits = std::countr_zero(other) / 8;  // 1..7: the byte at p is a digit
+  uint64_t v = x << (64 - 8 * digits);             // eight digits, the first ones 0
+  v = v * 10 + (v >> 8);                           // pairs of digits, in every other byte
+  v = ((v & 0x000000ff000000ff) * (100 + (uint64_t{1000000} << 32)) +
+       ((v >> 16) & 0x000000ff000000ff) * (1 + (uint64_t{10000} << 32))) >>
+      32;
+  value = v;
+  return p + digits;
+}
+
+// TakeRow for two lines at once, line A at *a and line B at *b (the byte after A's line feed),
+// each to hold exactly `count` numbers, into outA and outB: the two lines' numbers are read
+// alternately, so that the processor works on both at once. True, with *a and *b moved past
+// their line feeds, when both lines are plainly `count` numbers and B's line feed lies before
+// `end` (the reader's stop byte); false otherwise, taking nothing (out[] may be partly written),
+// and the caller reads line A alone. The bytes from *a to `end` + 8 must be readable.
+inline bool TakeTwoRows(const char*& a, const char*& b, const char* end, int32_t* outA,
+                        int32_t* outB, int32_t count) {
+  const char* p = a;
+  const char* q = b;
+  for (int32_t x = 0; x < count; ++x) {
+    while (kBlank[static_cast<unsigned char>(*p)]) ++p;
+    while (kBlank[static_cast<unsigned char>(*q)]) ++q;
+    if ((static_cast<unsigned>(static_cast<unsigned char>(*p)) - 48u >= 10) ||
+        (static_cast<unsigned>(static_cast<unsigned char>(*q)) - 48u >= 10)) {
+      return false;
+    }
+    uint64_t valueA = 0, valueB = 0;
+    p = TakeNumberWord(p, valueA);
+    q = TakeNumberWord(q, valueB);
+    if (p == nullptr || q == nullptr) return false;
+    outA[x] = static_cast<int32_t>(valueA);
+    outB[x] = static_cast<int32_t>(valueB);
+  }
+  while (kBlank[static_cast<unsigned char>(*p)]) ++p;
+  while (kBlank[static_cast<unsigned char>(*q)]) ++q;
+  if (*p != '\n' || *q != '\n' || q == end) return false;
+  a = p + 1;
+  b = q + 1;
+  return true;
+}
+
 // Delivers the number in progress when the line ends (at the end of the file).
 inline void FinishNumbers(NumberScan& scan) {
   if (scan.inNumber) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -202,4 +203,63 @@ TEST_P(TakeRowLine, TakesExactlyTheLinesOfCountNumbers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TakeRowLine, testing::ValuesIn(kTakeRowCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two label lines read side by side: taken together when both are plainly `count` numbers and
+// the second ends before the reader's stop byte, with the numbers the plain scan finds; left to
+// the one-line path otherwise.
+struct TwoRowsCase {
+  const char* name;
+  std::string a, b;  // without their line feeds
+  int32_t count;
+  bool taken;
+  bool bEndsAtStopByte = false;  // B's line feed is the stop byte, not a line feed of the data
+};
+
+const TwoRowsCase kTwoRowsCases[] = {
+    {"EveryWidth",
+     "5 17 204 3010 47777 123456 7654321 87654321 987654321 1999999999 2147483647 0000007",
+     "2147483647 1999999999 987654321 87654321 7654321 123456 47777 3010 204 17 5 00000008", 12,
+     true},
+    {"OtherBlanks", " 10\t20  30 \r40 \v", "1 2\f3 4\r", 4, true},
+    {"AHasFewer", "10 20 30", "1 2 3 4", 4, false},
+    {"BHasMore", "10 20 30 40", "1 2 3 4 5", 4, false},
+    {"BadByteInB", "10 20 30 40", "1 2 x 4", 4, false},
+    {"SignInA", "10 -20 30 40", "1 2 3 4", 4, false},
+    {"TooBigInA", "10 2147483648 30 40", "1 2 3 4", 4, false},
+    {"ElevenDigitsInB", "10 20 30 40", "1 00000000002 3 4", 4, false},
+    {"BRunsIntoTheStopByte", "10 20 30 40", "1 2 3 4", 4, false, true},
+};
+
+void PrintTo(const TwoRowsCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class TakeTwoRowsLines : public testing::TestWithParam<TwoRowsCase> {};
+
+TEST_P(TakeTwoRowsLines, TakesBothLinesOrNeither) {
+  const TwoRowsCase& c = GetParam();
+  // The data, the stop byte, then digits where word-at-a-time reads past the stop byte reach:
+  // they must change nothing.
+  std::string buffer = c.a + "\n" + c.b + "\n";
+  if (!c.bEndsAtStopByte) buffer += "\n";
+  const size_t stop = buffer.size() - 1;
+  buffer += "12345678";
+  const char* a = buffer.data();
+  const char* b = buffer.data() + c.a.size() + 1;
+  const auto count = static_cast<size_t>(c.count);
+  std::vector<int32_t> outA(count, -1), outB(count, -1);
+  const bool taken = TakeTwoRows(a, b, buffer.data() + stop, outA.data(), outB.data(), c.count);
+  EXPECT_EQ(taken, c.taken);
+  if (!taken) return;
+  EXPECT_EQ(a, buffer.data() + c.a.size() + 1);
+  EXPECT_EQ(b, buffer.data() + c.a.size() + 1 + c.b.size() + 1);
+  std::vector<int32_t> plainA, plainB;
+  ParseNumbers(c.a, plainA);
+  ParseNumbers(c.b, plainB);
+  EXPECT_EQ(outA, plainA);
+  EXPECT_EQ(outB, plainB);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TakeTwoRowsLines, testing::ValuesIn(kTwoRowsCases),
                          [](const auto& info) { return std::string(info.param.name); });
