@@ -166,6 +166,8 @@ template <class Height>
   const char* const end = data + reader.end;  // *end is the stop byte, a line feed
   const char* p = data + reader.begin;
   int64_t taken = 0;
+  const ptrdiff_t oneDigitLine = 2 * static_cast<ptrdiff_t>(w) + 1;  // longest, line feed too
+  bool pairs = true;
   while (c.left != 0) {
     // Rows of one cell follow one another in the grid: four lines of one digit each are taken
     // as one word, for as long as the lines go on so.
@@ -194,10 +196,12 @@ template <class Height>
       if (c.left == 0) break;
     }
     // Two lines at a time, read side by side, unless the first is all numbers of one digit
-    // (2w bytes at most), which TakeRow reads four numbers at a time.
-    if (c.left >= 2) {
+    // (2w + 1 bytes at most with its line feed), which TakeRow reads four numbers at a time. A
+    // line of one-digit numbers is taken for a sign of more: the next line goes to TakeRow
+    // without a look for its end.
+    if (pairs && c.left >= 2) {
       const auto* const feed = static_cast<const char*>(std::memchr(p, '\n', end - p + 1));
-      if (feed < end && feed - p > 2 * static_cast<ptrdiff_t>(w)) {
+      if (feed < end && feed - p > oneDigitLine - 1) {
         const char* a = p;
         const char* b = feed + 1;
         if (TakeTwoRows(a, b, end, c.row, c.row + w, w)) {
@@ -210,6 +214,7 @@ template <class Height>
     }
     const char* const next = TakeRow(p, end, c.row, w);
     if (next == nullptr || next > end) break;
+    pairs = next - p > oneDigitLine;
     p = next;
     CheckedNext(c, reader, line, taken, static_cast<size_t>(p - data));
   }
