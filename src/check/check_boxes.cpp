@@ -336,7 +336,9 @@ void RowFlags(const int32_t* row, const int32_t* before, const int32_t* below, c
         sameMask;
     const unsigned goesOn = right | (static_cast<unsigned>(p == back) & nextMask) |
                             (static_cast<unsigned>(p == up) & aboveMask);
-    return static_cast<uint8_t>(p > 0 ? same | kLabelled | (goesOn ^ 1u) << 4 : 0);
+    // 0 for air, without a branch (the cells at a row's ends are flagged one by one).
+    const unsigned labelled = 0u - static_cast<unsigned>(p > 0);
+    return static_cast<uint8_t>((same | kLabelled | (goesOn ^ 1u) << 4) & labelled);
   };
   out[0] = flags(row[0], -1, before[0], below[0], static_cast<unsigned>(row[0] == row[1]), next[0],
                  above[0]);
@@ -429,6 +431,9 @@ bool WindowPass(Solution& solution, const Grid& g, const TestCase& testCase, int
   SizeMemo memo;
   const bool unitAllowed = testCase.IsAllowed(BoxSize{1, 1, 1});
   int64_t found = 0;
+  // Box starts listed (below), with room for a word's 64 places written past the last.
+  constexpr ptrdiff_t kListed = 1024;
+  std::array<int32_t, kListed + 64> startList;
   for (int32_t z = 0; z < d; ++z) {
     for (int32_t y = 0; y < h; ++y) {
       const int32_t* const row = g.cells + g.Index(0, y, z);
@@ -465,29 +470,57 @@ bool WindowPass(Solution& solution, const Grid& g, const TestCase& testCase, int
       if ((odd & 1) != 0) return false;
       if (begins == 0) continue;
       // The boxes that start here, 64 cells at a time: those of one cell are counted eight
-      // flags at a time, the others gathered into one bit a cell and then measured, so that
-      // the loop over them ends once per 64 cells, not once per eight.
+      // flags at a time, the others gathered into one bit a cell, listed, and then measured.
       uint64_t units = 0;
+      // Eight flags from out + at (the row's first `span` only): units counted, the cells that
+      // start a larger box returned as bits.
+      auto eight = [&](int32_t at, int32_t span) -> uint64_t {
+        const uint64_t inRow = span >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * span)) - 1;
+        const uint64_t unitsHere = Exactly(out + at, kLabelled | kAlone) & inRow;
+        units |= unitsHere;
+        // One high bit a byte: their sum lands in the top byte, and a multiplication moves
+        // byte i's to bit 56 + i (no popcount or bit gathering call on a baseline x86-64
+        // build).
+        found += static_cast<int64_t>(((unitsHere >> 7) * 0x0101010101010101) >> 56);
+        const uint64_t startsHere = Exactly(out + at, kLabelled) & inRow;
+        return ((startsHere >> 7) * 0x0102040810204080) >> 56;
+      };
+      // The starts are listed first, eight places written at a time whatever their number,
+      // and measured after, at the row's end or when the list is nearly full: the loop over
+      // them ends once per row (or 1024 cells), not once per word.
+      int32_t* list = startList.data();
       for (int32_t x0 = 0; x0 < w; x0 += 64) {
         uint64_t starts = 0;  // bit k: cell x0 + k starts a box of more than one cell
-        const int32_t span = std::min(64, w - x0);
-        for (int32_t k = 0; k < span; k += 8) {
-          const uint64_t inRow =
-              span - k >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * (span - k))) - 1;
-          const uint64_t unitsHere = Exactly(out + x0 + k, kLabelled | kAlone) & inRow;
-          units |= unitsHere;
-          // One high bit a byte: their sum lands in the top byte, and a multiplication moves
-          // byte i's to bit 56 + i (no popcount or bit gathering call on a baseline x86-64
-          // build).
-          found += static_cast<int64_t>(((unitsHere >> 7) * 0x0101010101010101) >> 56);
-          const uint64_t startsHere = Exactly(out + x0 + k, kLabelled) & inRow;
-          starts |= (((startsHere >> 7) * 0x0102040810204080) >> 56) << k;
+        if (w - x0 >= 64) {
+#pragma GCC unroll 8
+          for (int32_t k = 0; k < 64; k += 8) starts |= eight(x0 + k, 8) << k;
+        } else {
+          for (int32_t k = 0; k < w - x0; k += 8) starts |= eight(x0 + k, w - x0 - k) << k;
         }
-        for (; starts != 0; starts &= starts - 1) {
-          const int32_t x = x0 + std::countr_zero(starts);
-          const BoxSize size = Extents(g, row + x, out + x, y, z, &kZero);
-          if (!Allowed(memo, testCase, size)) return false;
-          ++found;
+        // The number of starts: bits summed in pairs, fours and bytes, and the bytes' sums
+        // gathered in the top byte by a multiplication (no popcount call on a baseline x86-64
+        // build).
+        uint64_t perByte = starts - ((starts >> 1) & 0x5555555555555555);
+        perByte = (perByte & 0x3333333333333333) + ((perByte >> 2) & 0x3333333333333333);
+        perByte = (perByte + (perByte >> 4)) & 0x0f0f0f0f0f0f0f0f;
+        const auto n = static_cast<int32_t>((perByte * 0x0101010101010101) >> 56);
+        for (int32_t k = 0; k < n; k += 8) {
+#pragma GCC unroll 8
+          for (int32_t j = 0; j < 8; ++j) {  // past the last start: 63 + x0, never read
+            // The top bit set changes no start's place, and spares a test for no bits.
+            list[k + j] = x0 + std::countr_zero(starts | uint64_t{1} << 63);
+            starts &= starts - 1;
+          }
+        }
+        list += n;
+        if (list - startList.data() >= kListed - 64 || w - x0 <= 64) {
+          for (const int32_t* at = startList.data(); at != list; ++at) {
+            const int32_t x = *at;
+            const BoxSize size = Extents(g, row + x, out + x, y, z, &kZero);
+            if (!Allowed(memo, testCase, size)) return false;
+            ++found;
+          }
+          list = startList.data();
         }
       }
       if (units != 0 && !unitAllowed) return false;

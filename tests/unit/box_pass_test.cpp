@@ -184,6 +184,15 @@ struct SizeCase {
   std::string outcome;  // "boxes N", or the failure's code
 };
 
+// n boxes of size `each`, the one at `at` (if any) of size `other`, then one of size `last`.
+std::vector<BoxSize> Row(int32_t n, BoxSize each, BoxSize last, int32_t at = -1,
+                         BoxSize other = {1, 1, 1}) {
+  std::vector<BoxSize> boxes(static_cast<size_t>(n), each);
+  if (at >= 0) boxes[static_cast<size_t>(at)] = other;
+  boxes.push_back(last);
+  return boxes;
+}
+
 const SizeCase kSizeCases[] = {
     {"LongBoxesInOnePlaceOneNotAllowed", {{17, 1, 1}, {10, 17, 2}}, {{17, 1, 1}}, "219"},
     {"LongBoxesInOnePlaceAllowed", {{17, 1, 1}, {10, 17, 2}}, {{17, 1, 1}, {10, 17, 2}}, "boxes 2"},
@@ -205,6 +214,14 @@ const SizeCase kSizeCases[] = {
      {{16, 1, 1}, {16, 1, 2}, {2, 16, 16}},
      {{16, 1, 1}, {16, 1, 2}, {2, 16, 16}},
      "boxes 3"},
+    // A row with more box starts than the wide pass lists at once, its last box measured after
+    // the list has been emptied more than once.
+    {"ManyStartsInALongRow", Row(1500, {2, 1, 1}, {3, 2, 1}), {{2, 1, 1}, {3, 2, 1}}, "boxes 1501"},
+    {"ManyStartsLastNotAllowed", Row(1500, {2, 1, 1}, {3, 2, 1}), {{2, 1, 1}}, "219"},
+    {"ManyStartsOneInTheMiddleNotAllowed",
+     Row(1500, {2, 2, 1}, {2, 2, 1}, 700, {3, 1, 1}),
+     {{2, 2, 1}},
+     "219"},
 };
 
 void PrintTo(const SizeCase& c, std::ostream* os) {
