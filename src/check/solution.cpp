@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "input/take_rows_wide.h"
 #include "run/fail.h"
 
 int32_t& Solution::LabelRef(int32_t x, int32_t y, int32_t z) {
@@ -168,6 +169,7 @@ template <class Height>
   int64_t taken = 0;
   const ptrdiff_t oneDigitLine = 2 * static_cast<ptrdiff_t>(w) + 1;  // longest, line feed too
   bool pairs = true;
+  const bool wide = HasWideRows();
   while (c.left != 0) {
     // Rows of one cell follow one another in the grid: four lines of one digit each are taken
     // as one word, for as long as the lines go on so.
@@ -204,7 +206,8 @@ template <class Height>
       if (feed < end && feed - p > oneDigitLine - 1) {
         const char* a = p;
         const char* b = feed + 1;
-        if (TakeTwoRows(a, b, end, c.row, c.row + w, w)) {
+        if (wide ? TakeTwoRowsWide(a, b, end, c.row, c.row + w, w)
+                 : TakeTwoRows(a, b, end, c.row, c.row + w, w)) {
           CheckedNext(c, reader, line, taken, static_cast<size_t>(a - data));
           p = b;
           CheckedNext(c, reader, line, taken, static_cast<size_t>(p - data));
@@ -212,7 +215,7 @@ template <class Height>
         }
       }
     }
-    const char* const next = TakeRow(p, end, c.row, w);
+    const char* const next = wide ? TakeRowWide(p, end, c.row, w) : TakeRow(p, end, c.row, w);
     if (next == nullptr || next > end) break;
     pairs = next - p > oneDigitLine;
     p = next;

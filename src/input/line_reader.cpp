@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "input/take_rows_wide.h"
 #include "platform/files.h"
 
 LineReader::~LineReader() {
@@ -276,6 +277,10 @@ const char* ScanPiece(NumberScan& scan, const char* p, const char* end) {
     count += 4;
   }
   while (kBlank[static_cast<unsigned char>(*p)]) ++p;
+  if (static_cast<unsigned>(static_cast<unsigned char>(*p)) - 48u < 10) {
+    p = TakePairsWide(p, end, out, count, keep);
+    while (kBlank[static_cast<unsigned char>(*p)]) ++p;
+  }
   while (static_cast<unsigned>(static_cast<unsigned char>(*p)) - 48u < 10) {  // at a digit
     uint64_t value = 0;
     p = TakeNumber(p, value);

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "input/line_reader.h"
+#include "input/take_rows_wide.h"
 #include "test_support.h"
 
 namespace {
@@ -52,6 +55,33 @@ const NumberLineCase kCases[] = {
      "1 2 3 4 5 6?7 8 9 1 2",
      {1, 2, 3, 4, 5, 6},
      "58: namesto stevke se pojavlja znak s kodo 63"},
+    // Numbers parted by one space are read two at a time from sixteen bytes where the processor
+    // can: every width, pairs of eight digits (seventeen bytes), and every kind of break.
+    {"PairsOfEveryWidth",
+     "1 22 333 4444 55555 666666 7777777 88888888 12345678 7 999999999 1000000000 5 6 0000042",
+     {1, 22, 333, 4444, 55555, 666666, 7777777, 88888888, 12345678, 7, 999999999, 1000000000, 5, 6,
+      42},
+     ""},
+    {"NumberGoingOnPastAPairsSixteenBytes",
+     "1234567 123456789 5 6",
+     {1234567, 123456789, 5, 6},
+     ""},
+    {"BadByteRightAfterAPair",
+     "10 200 3000 40000 500000 6000000x 1 2 3 4",
+     {10, 200, 3000, 40000, 500000, 6000000},
+     "58: namesto stevke se pojavlja znak s kodo 120"},
+    {"BadByteAfterAPairsSpace",
+     "10 200 3000 40000 ;1 2 3 4 5 6 7 8",
+     {10, 200, 3000, 40000},
+     "58: namesto stevke se pojavlja znak s kodo 59"},
+    {"TooBigAmongPairs",
+     "12 345 6789 12345 2147483648 1 2 3 4",
+     {12, 345, 6789, 12345},
+     "64: stevilo 2147483648 je preveliko"},
+    {"OtherBlanksAmongPairs",
+     "11 22  33\t44 55 66\r77 88 99 1010 \r",
+     {11, 22, 33, 44, 55, 66, 77, 88, 99, 1010},
+     ""},
 };
 
 void PrintTo(const NumberLineCase& c, std::ostream* os) {
@@ -184,15 +214,27 @@ void PrintTo(const TakeRowCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class TakeRowLine : public testing::TestWithParam<TakeRowCase> {};
+// Every table of the block path's line readers runs on the scalar readers and on the wide ones
+// (byte shuffles), which must answer exactly alike; the wide ones are skipped on a processor
+// without the shuffles.
+std::string ReaderName(bool wide) {
+  return wide ? "Wide" : "Scalar";
+}
+
+#define SKIP_WIDE_WITHOUT_SHUFFLES(wide) \
+  if ((wide) && !HasWideRows()) GTEST_SKIP() << "this processor has no byte shuffles"
+
+class TakeRowLine : public testing::TestWithParam<std::tuple<TakeRowCase, bool>> {};
 
 TEST_P(TakeRowLine, TakesExactlyTheLinesOfCountNumbers) {
-  const TakeRowCase& c = GetParam();
+  const auto& [c, wide] = GetParam();
+  SKIP_WIDE_WITHOUT_SHUFFLES(wide);
   // Digits after the line feed: a read past the line's end would take them.
   const std::string buffer = c.line + "\n" + "12345678";
   const char* const end = buffer.data() + c.line.size();
   std::vector<int32_t> numbers(static_cast<size_t>(c.count) + 4, -1);
-  const char* const next = TakeRow(buffer.data(), end, numbers.data(), c.count);
+  const char* const next = wide ? TakeRowWide(buffer.data(), end, numbers.data(), c.count)
+                                : TakeRow(buffer.data(), end, numbers.data(), c.count);
   EXPECT_EQ(next != nullptr, c.taken);
   if (next == nullptr) return;
   EXPECT_EQ(next, end + 1);
@@ -202,8 +244,12 @@ TEST_P(TakeRowLine, TakesExactlyTheLinesOfCountNumbers) {
   EXPECT_EQ(numbers, plain);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TakeRowLine, testing::ValuesIn(kTakeRowCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TakeRowLine,
+                         testing::Combine(testing::ValuesIn(kTakeRowCases), testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  ReaderName(std::get<1>(info.param));
+                         });
 
 // Two label lines read side by side: taken together when both are plainly `count` numbers and
 // the second ends before the reader's stop byte, with the numbers the plain scan finds; left to
@@ -235,10 +281,11 @@ void PrintTo(const TwoRowsCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class TakeTwoRowsLines : public testing::TestWithParam<TwoRowsCase> {};
+class TakeTwoRowsLines : public testing::TestWithParam<std::tuple<TwoRowsCase, bool>> {};
 
 TEST_P(TakeTwoRowsLines, TakesBothLinesOrNeither) {
-  const TwoRowsCase& c = GetParam();
+  const auto& [c, wide] = GetParam();
+  SKIP_WIDE_WITHOUT_SHUFFLES(wide);
   // The data, the stop byte, then digits where word-at-a-time reads past the stop byte reach:
   // they must change nothing.
   std::string buffer = c.a + "\n" + c.b + "\n";
@@ -249,7 +296,9 @@ TEST_P(TakeTwoRowsLines, TakesBothLinesOrNeither) {
   const char* b = buffer.data() + c.a.size() + 1;
   const auto count = static_cast<size_t>(c.count);
   std::vector<int32_t> outA(count, -1), outB(count, -1);
-  const bool taken = TakeTwoRows(a, b, buffer.data() + stop, outA.data(), outB.data(), c.count);
+  const bool taken =
+      wide ? TakeTwoRowsWide(a, b, buffer.data() + stop, outA.data(), outB.data(), c.count)
+           : TakeTwoRows(a, b, buffer.data() + stop, outA.data(), outB.data(), c.count);
   EXPECT_EQ(taken, c.taken);
   if (!taken) return;
   EXPECT_EQ(a, buffer.data() + c.a.size() + 1);
@@ -261,5 +310,75 @@ TEST_P(TakeTwoRowsLines, TakesBothLinesOrNeither) {
   EXPECT_EQ(outB, plainB);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TakeTwoRowsLines, testing::ValuesIn(kTwoRowsCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TakeTwoRowsLines,
+                         testing::Combine(testing::ValuesIn(kTwoRowsCases), testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  ReaderName(std::get<1>(info.param));
+                         });
+
+// A label line as generators and hand-made files write it: `count` numbers of 1 to 11 digits
+// (mostly up to eight, as labels are), mostly parted by one space; now and then another blank,
+// two spaces, blanks at either end, a bad byte, or one number more or less.
+std::string GeneratedLine(std::mt19937& rng, int32_t count) {
+  auto chance = [&](int percent) { return static_cast<int>(rng() % 100) < percent; };
+  const int32_t written = chance(5) ? count + (chance(50) ? 1 : -1) : count;
+  std::string line;
+  if (chance(5)) line += chance(50) ? " " : "\t";
+  for (int32_t i = 0; i < written; ++i) {
+    if (i > 0) {
+      line += chance(3) ? (chance(50) ? "\t" : "  ") : " ";
+    }
+    const int width = chance(4) ? 9 + static_cast<int>(rng() % 3) : 1 + static_cast<int>(rng() % 8);
+    for (int k = 0; k < width; ++k) line += static_cast<char>('0' + rng() % 10);
+    if (chance(1)) line += "-,.x\x80"[rng() % 5];
+  }
+  if (chance(5)) line += chance(50) ? " \r" : " ";
+  return line;
+}
+
+// The wide readers against the scalar ones on many generated lines, each line placed at every
+// distance from the reader's stop byte that matters (the sixteen-byte windows end there): the
+// same answer, the same place after the line and the same numbers.
+TEST(WideRows, AgreeWithTheScalarReadersOnGeneratedLines) {
+  SKIP_WIDE_WITHOUT_SHUFFLES(true);
+  std::mt19937 rng(20261217);
+  for (int round = 0; round < 3000; ++round) {
+    const auto count = static_cast<int32_t>(1 + rng() % 40);
+    const std::string a = GeneratedLine(rng, count);
+    const std::string b = GeneratedLine(rng, count);
+    // Bytes of a following line before the stop byte (none: B's line feed is the stop byte).
+    const size_t slack = rng() % 24;
+    std::string buffer = a + "\n" + b + "\n" + std::string(slack, '7');
+    if (slack > 0) buffer.back() = '\n';
+    const size_t stop = buffer.size() - 1;
+    buffer += "12345678";
+    const char* const end = buffer.data() + stop;
+    SCOPED_TRACE("A: [" + a + "] B: [" + b + "] slack " + std::to_string(slack));
+
+    const auto size = static_cast<size_t>(count);
+    std::vector<int32_t> scalar(size, -1), wide(size, -1);
+    const char* const scalarNext = TakeRow(buffer.data(), end, scalar.data(), count);
+    const char* const wideNext = TakeRowWide(buffer.data(), end, wide.data(), count);
+    ASSERT_EQ(wideNext, scalarNext);
+    if (scalarNext != nullptr) {
+      ASSERT_EQ(wide, scalar);
+    }
+
+    std::vector<int32_t> scalarB(size, -1), wideB(size, -1);
+    const char* scalarA = buffer.data();
+    const char* scalarBAt = buffer.data() + a.size() + 1;
+    const char* wideA = scalarA;
+    const char* wideBAt = scalarBAt;
+    const bool scalarTaken =
+        TakeTwoRows(scalarA, scalarBAt, end, scalar.data(), scalarB.data(), count);
+    const bool wideTaken = TakeTwoRowsWide(wideA, wideBAt, end, wide.data(), wideB.data(), count);
+    ASSERT_EQ(wideTaken, scalarTaken);
+    ASSERT_EQ(wideA, scalarA);
+    ASSERT_EQ(wideBAt, scalarBAt);
+    if (scalarTaken) {
+      ASSERT_EQ(wide, scalar);
+      ASSERT_EQ(wideB, scalarB);
+    }
+  }
+}

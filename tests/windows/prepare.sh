@@ -19,18 +19,35 @@ build=$(cd "$1" && pwd)
 VZM_WINDOWS_BUILD=$build bash "$root/scripts/windows.sh" >/dev/null
 
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all
+# A server left running by an interrupted earlier run would never exit, and the wait below with it.
+wineserver -k 2>/dev/null || true
 [ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
 wineserver -w
 wineserver -p </dev/null >/dev/null 2>&1
 
 mkdir -p "$build/bin"
+: >"$build/retries.log"
 while IFS= read -r exe; do
   name=$(basename "$exe" .exe)
   cat >"$build/bin/$name" <<WRAPPER
 #!/bin/sh
-# $name.exe under wine (written by tests/windows/prepare.sh)
+# $name.exe under wine (written by tests/windows/prepare.sh). On a loaded machine wine now and
+# then fails to start a program: it exits with 1 having printed nothing, the program never run.
+# Such a run is made once more, and noted in $build/retries.log; every other outcome is the
+# program's own, passed on as it is.
 export WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all LC_ALL=C.UTF-8
-exec wine '$exe' "\$@"
+out=\$(mktemp) err=\$(mktemp)
+wine '$exe' "\$@" >"\$out" 2>"\$err"
+code=\$?
+if [ \$code = 1 ] && [ ! -s "\$out" ] && [ ! -s "\$err" ]; then
+  echo "$name \$*" >>'$build/retries.log'
+  wine '$exe' "\$@" >"\$out" 2>"\$err"
+  code=\$?
+fi
+cat "\$out"
+cat "\$err" >&2
+rm -f "\$out" "\$err"
+exit \$code
 WRAPPER
   chmod +x "$build/bin/$name"
 done < <(find "$build" -name '*.exe' -not -path '*/CMakeFiles/*' -not -path '*/wineprefix/*')

@@ -1,0 +1,187 @@
+// The wide label-line readers for x86-64: SSSE3's byte shuffle (pshufb) and byte multiply-adds,
+// which baseline x86-64 (SSE2) lacks, so they are chosen when the processor says it has them.
+//
+// Sixteen bytes at a number's first digit are classified at once (digit, space); from the two
+// masks come the first two numbers' lengths, and a shuffle moves each number's digits to the end
+// of its own eight-byte half, behind zeros, where three multiply-adds turn both halves into two
+// values. A pair is taken this way only when the two numbers have 1..8 digits, are parted by one
+// space and end within the sixteen bytes; anything else is read by the scalar steps.
+#include <immintrin.h>
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "input/parse_numbers.h"
+#include "input/take_rows_wide.h"
+
+namespace {
+
+// kControl[first][second], for 1..8 digits each: the shuffle control that moves a number of
+// `first` digits at bytes 0.. to the end of the low eight bytes, and one of `second` digits at
+// first + 1.. to the end of the high eight, with zeros (a control byte with its top bit set)
+// before each.
+using Control = std::array<uint8_t, 16>;
+alignas(16) constexpr std::array<std::array<Control, 9>, 9> kControl = [] {
+  std::array<std::array<Control, 9>, 9> control{};
+  for (int first = 1; first <= 8; ++first) {
+    for (int second = 1; second <= 8; ++second) {
+      for (int j = 0; j < 8; ++j) {
+        const int fromFirst = first - 8 + j;
+        const int fromSecond = first + 1 + second - 8 + j;
+        control[first][second][j] = static_cast<uint8_t>(fromFirst < 0 ? 0x80 : fromFirst);
+        control[first][second][8 + j] =
+            static_cast<uint8_t>(fromSecond < first + 1 ? 0x80 : fromSecond);
+      }
+    }
+  }
+  return control;
+}();
+
+bool IsDigit(char c) {
+  return static_cast<unsigned>(static_cast<unsigned char>(c)) - 48u < 10;
+}
+
+// The first two numbers of the sixteen bytes at p, whose first byte is a digit.
+struct Pair {
+  __m128i digits;   // the bytes minus '0': 0..9 where they are digits
+  unsigned first;   // the first number's digits
+  unsigned second;  // the second number's digits; it starts at first + 1
+  unsigned length;  // first + 1 + second: where the byte after the second number is
+  unsigned taken;   // 1 when the pair is plain: 1..8 digits each, one space between them, and
+                    // the byte after the second within the sixteen
+  unsigned goesOn;  // 1 when that byte is a space
+};
+
+[[gnu::target("ssse3"), gnu::always_inline]] inline Pair FindPair(const char* p) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  Pair pair{};
+  pair.digits = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+  const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(pair.digits, _mm_set1_epi8(9)), pair.digits);
+  // Bits 16..31 of `other` are set: every count below stops by bit 16.
+  const auto other = ~static_cast<unsigned>(_mm_movemask_epi8(isDigit));
+  const auto space =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
+  pair.first = static_cast<unsigned>(std::countr_zero(other));
+  pair.length = static_cast<unsigned>(std::countr_zero(other & (other - 1)));
+  pair.second = pair.length - pair.first - 1;  // a huge number when no digit follows the first
+  // A length of 16 is where `other` stops the count, not where the number ends.
+  pair.taken = static_cast<unsigned>(pair.first - 1 < 8) &
+               static_cast<unsigned>(pair.second - 1 < 8) &
+               static_cast<unsigned>(pair.length != 16) & (space >> pair.first);
+  pair.goesOn = space >> pair.length & 1;
+  return pair;
+}
+
+// Writes a taken pair's two values to out[0..2).
+[[gnu::target("ssse3"), gnu::always_inline]] inline void StorePair(const Pair& pair, int32_t* out) {
+  const __m128i control =
+      _mm_load_si128(reinterpret_cast<const __m128i*>(kControl[pair.first][pair.second].data()));
+  const __m128i aligned = _mm_shuffle_epi8(pair.digits, control);  // 2 × 8 digits
+  // Digit pairs (10a + b), then fours (100a + b) as 32-bit values, packed back to 16 bits
+  // (each is at most 9999), then eights (10000a + b): the two numbers in the low 64 bits.
+  const __m128i twos = _mm_maddubs_epi16(aligned, _mm_set1_epi16(0x010a));
+  const __m128i fours = _mm_madd_epi16(twos, _mm_set1_epi32(0x00010064));
+  const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x00012710));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), eights);
+}
+
+// The rest of a line from p on (at a number, or at the blanks before one or before the line
+// feed) as TakeRow reads it, numbers out[x..count): the byte after the line feed, or nullptr.
+[[gnu::always_inline]] inline const char* FinishRow(const char* p, int32_t* out, int32_t x,
+                                                    int32_t count) {
+  for (; x < count; ++x) {
+    while (kBlank[static_cast<unsigned char>(*p)]) ++p;
+    if (!IsDigit(*p)) return nullptr;
+    uint64_t value = 0;
+    p = TakeNumber(p, value);
+    if (p == nullptr) return nullptr;
+    out[x] = static_cast<int32_t>(value);
+  }
+  while (kBlank[static_cast<unsigned char>(*p)]) ++p;
+  return *p == '\n' ? p + 1 : nullptr;
+}
+
+}  // namespace
+
+bool HasWideRows() {
+  static const bool has = __builtin_cpu_supports("ssse3") != 0;
+  return has;
+}
+
+namespace {
+
+[[gnu::target("ssse3")]] const char* TakePairs(const char* p, const char* end, int32_t* out,
+                                               int64_t& count, int64_t keep) {
+  int64_t x = count;
+  while (keep - x >= 2 && end - p >= 16) {
+    const Pair pair = FindPair(p);
+    if (pair.taken == 0) break;
+    StorePair(pair, out + x);
+    x += 2;
+    p += pair.length;
+    if (pair.goesOn == 0) break;
+    ++p;
+  }
+  count = x;
+  return p;
+}
+
+}  // namespace
+
+const char* TakePairsWide(const char* p, const char* end, int32_t* out, int64_t& count,
+                          int64_t keep) {
+  return HasWideRows() ? TakePairs(p, end, out, count, keep) : p;
+}
+
+[[gnu::target("ssse3")]] const char* TakeRowWide(const char* p, const char* end, int32_t* out,
+                                                 int32_t count) {
+  int32_t x = 0;
+  while (count - x >= 4 && end - p >= 8 && TakeFourDigits(p, out + x)) {
+    p += 8;
+    x += 4;
+  }
+  while (kBlank[static_cast<unsigned char>(*p)]) ++p;
+  if (IsDigit(*p)) {
+    while (count - x >= 2 && end - p >= 16) {
+      const Pair pair = FindPair(p);
+      if (pair.taken == 0) break;
+      StorePair(pair, out + x);
+      x += 2;
+      p += pair.length;
+      if (pair.goesOn == 0) break;
+      ++p;
+    }
+  }
+  return FinishRow(p, out, x, count);
+}
+
+[[gnu::target("ssse3")]] bool TakeTwoRowsWide(const char*& a, const char*& b, const char* end,
+                                              int32_t* outA, int32_t* outB, int32_t count) {
+  const char* p = a;
+  const char* q = b;  // after p: its window ends first
+  int32_t x = 0;
+  while (kBlank[static_cast<unsigned char>(*p)]) ++p;
+  while (kBlank[static_cast<unsigned char>(*q)]) ++q;
+  if (IsDigit(*p) && IsDigit(*q)) {
+    while (count - x >= 2 && end - q >= 16) {
+      const Pair pairA = FindPair(p);
+      const Pair pairB = FindPair(q);
+      if ((pairA.taken & pairB.taken) == 0) break;
+      StorePair(pairA, outA + x);
+      StorePair(pairB, outB + x);
+      x += 2;
+      p += pairA.length;
+      q += pairB.length;
+      if ((pairA.goesOn & pairB.goesOn) == 0) break;
+      ++p;
+      ++q;
+    }
+  }
+  p = FinishRow(p, outA, x, count);
+  q = FinishRow(q, outB, x, count);
+  if (p == nullptr || q == nullptr || q - 1 == end) return false;
+  a = p;
+  b = q;
+  return true;
+}
