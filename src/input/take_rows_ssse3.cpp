@@ -1,5 +1,7 @@
-// The wide label-line readers for x86-64: SSSE3's byte shuffle (pshufb) and byte multiply-adds,
-// which baseline x86-64 (SSE2) lacks, so they are chosen when the processor says it has them.
+// The wide label-line readers in SSSE3's terms: its byte shuffle (pshufb) and byte multiply-adds.
+// On x86-64, whose baseline (SSE2) lacks them, they run where the processor says it has them
+// (wide_rows_x86.cpp); the WebAssembly build compiles the same code to 128-bit SIMD, which
+// emscripten's SSSE3 header translates (wide_rows_wasm.cpp).
 //
 // Sixteen bytes at a number's first digit are classified at once (digit, space); from the two
 // masks come the first two numbers' lengths, and a shuffle moves each number's digits to the end
@@ -103,11 +105,6 @@ struct Pair {
 }
 
 }  // namespace
-
-bool HasWideRows() {
-  static const bool has = __builtin_cpu_supports("ssse3") != 0;
-  return has;
-}
 
 namespace {
 

@@ -1,5 +1,13 @@
 // Label lines read with the processor's byte shuffles, where it has them.
 //
+// HasWideRows tells whether this build, on this processor, has them (x86-64 with SSSE3, and
+// WebAssembly). When it does not, TakeRowWide and TakeTwoRowsWide must not be called; TakeRow and
+// TakeTwoRows (parse_numbers.h) serve instead. TakeRowWide and TakeTwoRowsWide have exactly their
+// contracts and results, and need readable bytes up to `end` + 8 as they do: numbers parted by
+// one space, of up to eight digits, are taken two at a time from sixteen bytes at once, and
+// everything else (other blanks, longer numbers, a line's last numbers, a bad byte) the way
+// TakeRow takes it.
+//
 // TakePairsWide takes numbers two at a time from p (at a digit) into out[count..keep) while they
 // are plainly parted by one space, have up to eight digits and end before `end` - 16; returns
 // where it stopped: at the next number's first digit, at the byte after the last number taken,
@@ -7,23 +15,17 @@
 // lacks the shuffles, or the numbers are anything else, it takes nothing and returns p. The bytes
 // from p to `end` must be readable.
 //
-// HasWideRows tells whether this build, on this processor, has them (x86-64 with SSSE3); when it
-// does not, the two functions below must not be called and TakeRow and TakeTwoRows
-// (parse_numbers.h) serve instead. TakeRowWide and TakeTwoRowsWide have exactly their
-// contracts and results, and need readable bytes up to `end` + 8 as they do: numbers parted by
-// one space, of up to eight digits, are taken two at a time from sixteen bytes at once, and
-// everything else (other blanks, longer numbers, a line's last numbers, a bad byte) the way
-// TakeRow takes it. Raise nothing.
+// None of them raises.
 #pragma once
 
 #include <cstdint>
-
-const char* TakePairsWide(const char* p, const char* end, int32_t* out, int64_t& count,
-                          int64_t keep);
 
 bool HasWideRows();
 
 const char* TakeRowWide(const char* p, const char* end, int32_t* out, int32_t count);
 
-bool TakeTwoRowsWide(const char*& a, const char*& b, const char* end, int32_t* outA, int32_t* outB,
-                     int32_t count);
+bool TakeTwoRowsWide(const char*& a, const char*& b, const char* end, int32_t* outA,
+                     int32_t* outB, int32_t count);
+
+const char* TakePairsWide(const char* p, const char* end, int32_t* out, int64_t& count,
+                          int64_t keep);

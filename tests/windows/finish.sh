@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Stops the wine server that tests/windows/prepare.sh started for the test run, and lists the
-# runs that wine failed to start and that were made again:
+# runs that were made again (prepare.sh's wrapper):
 #
 #   finish.sh BUILD_DIR
 set -u
@@ -8,9 +8,10 @@ set -u
 export WINEPREFIX
 WINEPREFIX=$(cd "$1/wineprefix" && pwd)  # wine takes only an absolute prefix
 wineserver -k 2>/dev/null
-# The runs that wine failed to start and that were made again (see prepare.sh).
+# The runs that ended with 1 and printed nothing, and were made again (see prepare.sh): wine's
+# failures to start a program, and the programs that end so themselves.
 if [ -s "$1/retries.log" ]; then
-  echo "wine failed to start these runs once; they were made again:"
+  echo "runs made again after ending with 1 and printing nothing:"
   cat "$1/retries.log"
 fi
 exit 0

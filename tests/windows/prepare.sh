@@ -33,20 +33,28 @@ while IFS= read -r exe; do
 #!/bin/sh
 # $name.exe under wine (written by tests/windows/prepare.sh). On a loaded machine wine now and
 # then fails to start a program: it exits with 1 having printed nothing, the program never run.
-# Such a run is made once more, and noted in $build/retries.log; every other outcome is the
-# program's own, passed on as it is.
+# A run that ends so is made once more, on the same standard input, and noted in
+# $build/retries.log; a program that itself ends so (a validator whose verdict goes to its
+# feedback files) gives the same outcome again. Every other outcome is passed on as it is.
 export WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all LC_ALL=C.UTF-8
-out=\$(mktemp) err=\$(mktemp)
-wine '$exe' "\$@" >"\$out" 2>"\$err"
-code=\$?
+in=\$(mktemp) out=\$(mktemp) err=\$(mktemp)
+if [ -p /dev/stdin ]; then  # a pipe: passed on as a pipe, and copied for a second run
+  tee -p "\$in" | wine '$exe' "\$@" >"\$out" 2>"\$err"
+  code=\$?
+  again=\$in
+else  # a file or a device: the second run opens it again, from its start
+  wine '$exe' "\$@" >"\$out" 2>"\$err"
+  code=\$?
+  again=/dev/stdin
+fi
 if [ \$code = 1 ] && [ ! -s "\$out" ] && [ ! -s "\$err" ]; then
   echo "$name \$*" >>'$build/retries.log'
-  wine '$exe' "\$@" >"\$out" 2>"\$err"
+  wine '$exe' "\$@" <"\$again" >"\$out" 2>"\$err"
   code=\$?
 fi
 cat "\$out"
 cat "\$err" >&2
-rm -f "\$out" "\$err"
+rm -f "\$in" "\$out" "\$err"
 exit \$code
 WRAPPER
   chmod +x "$build/bin/$name"

@@ -1,0 +1,7 @@
+// WebAssembly: the module is built for 128-bit SIMD (the page needs it anyway), in which the wide
+// readers' shuffles always exist.
+#include "input/take_rows_wide.h"
+
+bool HasWideRows() {
+  return true;
+}
