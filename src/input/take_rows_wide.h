@@ -24,8 +24,8 @@ bool HasWideRows();
 
 const char* TakeRowWide(const char* p, const char* end, int32_t* out, int32_t count);
 
-bool TakeTwoRowsWide(const char*& a, const char*& b, const char* end, int32_t* outA,
-                     int32_t* outB, int32_t count);
+bool TakeTwoRowsWide(const char*& a, const char*& b, const char* end, int32_t* outA, int32_t* outB,
+                     int32_t count);
 
 const char* TakePairsWide(const char* p, const char* end, int32_t* out, int64_t& count,
                           int64_t keep);
