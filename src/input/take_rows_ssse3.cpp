@@ -22,10 +22,10 @@ namespace {
 // kControl[first][second], for 1..8 digits each: the shuffle control that moves a number of
 // `first` digits at bytes 0.. to the end of the low eight bytes, and one of `second` digits at
 // first + 1.. to the end of the high eight, with zeros (a control byte with its top bit set)
-// before each.
+// before each. Rows of sixteen, so that finding one is a shift.
 using Control = std::array<uint8_t, 16>;
-alignas(16) constexpr std::array<std::array<Control, 9>, 9> kControl = [] {
-  std::array<std::array<Control, 9>, 9> control{};
+alignas(16) constexpr std::array<std::array<Control, 16>, 9> kControl = [] {
+  std::array<std::array<Control, 16>, 9> control{};
   for (int first = 1; first <= 8; ++first) {
     for (int second = 1; second <= 8; ++second) {
       for (int j = 0; j < 8; ++j) {
@@ -64,12 +64,13 @@ struct Pair {
   const auto other = ~static_cast<unsigned>(_mm_movemask_epi8(isDigit));
   const auto space =
       static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
-  pair.first = static_cast<unsigned>(std::countr_zero(other));
-  pair.length = static_cast<unsigned>(std::countr_zero(other & (other - 1)));
+  // Neither count can meet a zero: the builtin needs no test for one.
+  pair.first = static_cast<unsigned>(__builtin_ctz(other));
+  pair.length = static_cast<unsigned>(__builtin_ctz(other & (other - 1)));
   pair.second = pair.length - pair.first - 1;  // a huge number when no digit follows the first
   // A length of 16 is where `other` stops the count, not where the number ends.
-  pair.taken = static_cast<unsigned>(pair.first - 1 < 8) &
-               static_cast<unsigned>(pair.second - 1 < 8) &
+  // Both counts are 1..8 exactly when both less 1 are below 8, and so their bits together.
+  pair.taken = static_cast<unsigned>(((pair.first - 1) | (pair.second - 1)) < 8) &
                static_cast<unsigned>(pair.length != 16) & (space >> pair.first);
   pair.goesOn = space >> pair.length & 1;
   return pair;
