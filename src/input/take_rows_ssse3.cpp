@@ -11,7 +11,6 @@
 #include <immintrin.h>
 
 #include <array>
-#include <bit>
 #include <cstdint>
 
 #include "input/parse_numbers.h"
@@ -105,10 +104,7 @@ struct Pair {
   return *p == '\n' ? p + 1 : nullptr;
 }
 
-}  // namespace
-
-namespace {
-
+// TakePairsWide where the processor has the shuffles.
 [[gnu::target("ssse3")]] const char* TakePairs(const char* p, const char* end, int32_t* out,
                                                int64_t& count, int64_t keep) {
   int64_t x = count;
