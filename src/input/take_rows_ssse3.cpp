@@ -106,8 +106,8 @@ struct Pair {
 
 // TakePairsWide where the processor has the shuffles.
 [[gnu::target("ssse3")]] const char* TakePairs(const char* p, const char* end, int32_t* out,
-                                               int64_t& count, int64_t keep) {
-  int64_t x = count;
+                                               int64_t& taken, int64_t keep) {
+  int64_t x = taken;
   while (keep - x >= 2 && end - p >= 16) {
     const Pair pair = FindPair(p);
     if (pair.taken == 0) break;
@@ -117,7 +117,7 @@ struct Pair {
     if (pair.goesOn == 0) break;
     ++p;
   }
-  count = x;
+  taken = x;
   return p;
 }
 
@@ -137,15 +137,9 @@ const char* TakePairsWide(const char* p, const char* end, int32_t* out, int64_t&
   }
   while (kBlank[static_cast<unsigned char>(*p)]) ++p;
   if (IsDigit(*p)) {
-    while (count - x >= 2 && end - p >= 16) {
-      const Pair pair = FindPair(p);
-      if (pair.taken == 0) break;
-      StorePair(pair, out + x);
-      x += 2;
-      p += pair.length;
-      if (pair.goesOn == 0) break;
-      ++p;
-    }
+    int64_t taken = x;
+    p = TakePairs(p, end, out, taken, count);
+    x = static_cast<int32_t>(taken);
   }
   return FinishRow(p, out, x, count);
 }
