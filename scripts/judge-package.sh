@@ -114,6 +114,11 @@ fi
 c++ $flags -iquote include -o run include/all.cpp "$@"
 BUILD
 
+# Headers whose source file differs from processor to processor (CMake picks it for a build of
+# the checkout): a package is compiled on a judge host of any processor, so it takes the
+# portable one.
+declare -A portable_source=([input/take_rows_wide.h]=src/input/take_rows_portable.cpp)
+
 # needed MAIN: every source file the program whose main is MAIN needs, as paths from the root.
 needed() {
   local queue=("$1") seen=() file name
@@ -124,7 +129,7 @@ needed() {
     seen+=("$file")
     # shellcheck disable=SC2013  # include names hold no white space
     for name in $(sed -n 's/^#include "\(.*\)"$/\1/p' "$root/$file"); do
-      for dep in "src/$name" "src/${name%.h}.cpp"; do
+      for dep in "src/$name" "src/${name%.h}.cpp" ${portable_source[$name]:-}; do
         if [ -f "$root/$dep" ] && [ -z "${listed[$dep]+set}" ]; then
           listed[$dep]=1
           queue+=("$dep")
