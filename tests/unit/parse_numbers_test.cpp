@@ -337,8 +337,8 @@ std::string GeneratedLine(std::mt19937& rng, int32_t count) {
   return line;
 }
 
-// The wide readers against the scalar ones on many generated lines, each line placed at every
-// distance from the reader's stop byte that matters (the sixteen-byte windows end there): the
+// The wide readers against the scalar ones on many generated lines, each pair of lines followed
+// by 0 to 23 bytes before the reader's stop byte (the sixteen-byte windows end near it): the
 // same answer, the same place after the line and the same numbers.
 TEST(WideRows, AgreeWithTheScalarReadersOnGeneratedLines) {
   SKIP_WIDE_WITHOUT_SHUFFLES(true);
