@@ -88,22 +88,6 @@ struct Pair {
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out), eights);
 }
 
-// The rest of a line from p on (at a number, or at the blanks before one or before the line
-// feed) as TakeRow reads it, numbers out[x..count): the byte after the line feed, or nullptr.
-[[gnu::always_inline]] inline const char* FinishRow(const char* p, int32_t* out, int32_t x,
-                                                    int32_t count) {
-  for (; x < count; ++x) {
-    while (kBlank[static_cast<unsigned char>(*p)]) ++p;
-    if (!IsDigit(*p)) return nullptr;
-    uint64_t value = 0;
-    p = TakeNumber(p, value);
-    if (p == nullptr) return nullptr;
-    out[x] = static_cast<int32_t>(value);
-  }
-  while (kBlank[static_cast<unsigned char>(*p)]) ++p;
-  return *p == '\n' ? p + 1 : nullptr;
-}
-
 // TakePairsWide where the processor has the shuffles.
 [[gnu::target("ssse3")]] const char* TakePairs(const char* p, const char* end, int32_t* out,
                                                int64_t& taken, int64_t keep) {
@@ -141,7 +125,7 @@ const char* TakePairsWide(const char* p, const char* end, int32_t* out, int64_t&
     p = TakePairs(p, end, out, taken, count);
     x = static_cast<int32_t>(taken);
   }
-  return FinishRow(p, out, x, count);
+  return TakeRow(p, end, out + x, count - x);  // the rest, as TakeRow reads it
 }
 
 [[gnu::target("ssse3")]] bool TakeTwoRowsWide(const char*& a, const char*& b, const char* end,
@@ -166,8 +150,9 @@ const char* TakePairsWide(const char* p, const char* end, int32_t* out, int64_t&
       ++q;
     }
   }
-  p = FinishRow(p, outA, x, count);
-  q = FinishRow(q, outB, x, count);
+  // The rest of each line, as TakeRow reads it.
+  p = TakeRow(p, end, outA + x, count - x);
+  q = TakeRow(q, end, outB + x, count - x);
   if (p == nullptr || q == nullptr || q - 1 == end) return false;
   a = p;
   b = q;
