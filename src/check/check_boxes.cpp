@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "check/row_flags.h"
+#include "check/row_flags_wide.h"
 #include "run/fail.h"
 
 namespace {
@@ -318,38 +320,6 @@ bool QuickPass(const Grid& grid, const TestCase& testCase, int32_t& boxes) {
 // box) go to QuickPass. (Measured in instructions: this pass wins from about 20 cells a row on
 // boxes of one cell, and loses by 15-25% on rows that are each one box.)
 constexpr int32_t kWindowWidth = 32;
-constexpr uint8_t kSameX = 1, kSameY = 2, kSameZ = 4, kLabelled = 8, kAlone = 16;
-
-// The flags of one row's cells, at out[0..w), w >= 2. `before`, `below`, `next` and `above` are
-// the rows before it along y and z and after it along y and z; where there is none, the row
-// itself stands in, and `hasBefore` and the like say so.
-void RowFlags(const int32_t* row, const int32_t* before, const int32_t* below, const int32_t* next,
-              const int32_t* above, bool hasBefore, bool hasBelow, bool hasNext, bool hasAbove,
-              int32_t w, uint8_t* out) {
-  const unsigned sameMask = kSameX | (hasBefore ? kSameY : 0u) | (hasBelow ? kSameZ : 0u);
-  const auto nextMask = static_cast<unsigned>(hasNext), aboveMask = static_cast<unsigned>(hasAbove);
-  auto flags = [&](int32_t p, int32_t left, int32_t front, int32_t down, unsigned right,
-                   int32_t back, int32_t up) -> uint8_t {
-    const unsigned same =
-        (static_cast<unsigned>(p == left) | static_cast<unsigned>(p == front) << 1 |
-         static_cast<unsigned>(p == down) << 2) &
-        sameMask;
-    const unsigned goesOn = right | (static_cast<unsigned>(p == back) & nextMask) |
-                            (static_cast<unsigned>(p == up) & aboveMask);
-    // 0 for air, without a branch (the cells at a row's ends are flagged one by one).
-    const unsigned labelled = 0u - static_cast<unsigned>(p > 0);
-    return static_cast<uint8_t>((same | kLabelled | (goesOn ^ 1u) << 4) & labelled);
-  };
-  out[0] = flags(row[0], -1, before[0], below[0], static_cast<unsigned>(row[0] == row[1]), next[0],
-                 above[0]);
-  for (int32_t x = 1; x < w - 1; ++x) {
-    out[x] = flags(row[x], row[x - 1], before[x], below[x],
-                   static_cast<unsigned>(row[x] == row[x + 1]), next[x], above[x]);
-  }
-  out[w - 1] =
-      flags(row[w - 1], row[w - 2], before[w - 1], below[w - 1], 0u, next[w - 1], above[w - 1]);
-}
-
 // The flags of a row that repeats the row `from` (the row before it along y or z): those of
 // `from`, with each labelled cell equal to its neighbour along that axis.
 void GoOn(const uint8_t* from, uint8_t same, int32_t w, uint8_t* out) {
@@ -453,11 +423,15 @@ bool WindowPass(Solution& solution, const Grid& g, const TestCase& testCase, int
         GoOn(down, kSameZ, w, out);
         continue;
       }
-      RowFlags(row, y > 0 ? row - g.row : row, z > 0 ? row - g.layer : row,
-               y + 1 < h ? row + g.row : row, z + 1 < d ? row + g.layer : row, y > 0, z > 0,
-               y + 1 < h, z + 1 < d, w, out);
+      RowFlagsWide(RowAround{row, y > 0 ? row - g.row : row, z > 0 ? row - g.layer : row,
+                             y + 1 < h ? row + g.row : row, z + 1 < d ? row + g.layer : row, y > 0,
+                             z > 0, y + 1 < h, z + 1 < d, w},
+                   out);
       // The windows whose last cell lies in this row, in bytes (sixteen cells to a vector).
-      uint8_t odd = 0, begins = 0;
+      // A cell starts a box where its flags but kAlone are kLabelled alone: the least of the
+      // flags' xor with it is 0 then (a minimum of bytes, which stays in bytes when vectorised;
+      // a compare would be widened to ints).
+      uint8_t odd = 0, starts = 0xff;
       for (int32_t x = 0; x < w; ++x) {
         const uint8_t f = out[x];
         const auto left = static_cast<uint8_t>(f ^ out[x - 1]);
@@ -465,10 +439,10 @@ bool WindowPass(Solution& solution, const Grid& g, const TestCase& testCase, int
         const auto under = static_cast<uint8_t>(f ^ down[x]);
         odd |= static_cast<uint8_t>((ahead & left >> 1) | (under & left >> 2) |
                                     (under >> 1 & ahead >> 2));
-        begins |= static_cast<uint8_t>((f & ~kAlone) == kLabelled);
+        starts = std::min(starts, static_cast<uint8_t>((f ^ kLabelled) & ~kAlone));
       }
       if ((odd & 1) != 0) return false;
-      if (begins == 0) continue;
+      if (starts != 0) continue;
       // The boxes that start here, 64 cells at a time: those of one cell are counted eight
       // flags at a time, the others gathered into one bit a cell, listed, and then measured.
       uint64_t units = 0;

@@ -1,0 +1,27 @@
+// The window pass's flags of one row of cells.
+//
+// A cell's flags: kSameX, kSameY and kSameZ when it equals the cell before it along that axis
+// (where there is one), kLabelled for every labelled cell, and kAlone when it equals none of the
+// cells after it along x, y and z; air (a label of 0 or below) has no flags at all.
+//
+// RowFlags writes the flags of the cells [from, to) of a row into out[from..to), w >= 2.
+// `before`, `below`, `next` and `above` are the rows before and after it along y and z; where
+// there is none, the row itself stands in, and `hasBefore` and the like say so. RowFlagsWide
+// (row_flags_wide.h) writes the whole row, with the same flags.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint8_t kSameX = 1, kSameY = 2, kSameZ = 4, kLabelled = 8, kAlone = 16;
+
+struct RowAround {
+  const int32_t* row;
+  const int32_t* before;
+  const int32_t* below;
+  const int32_t* next;
+  const int32_t* above;
+  bool hasBefore, hasBelow, hasNext, hasAbove;
+  int32_t w;
+};
+
+void RowFlags(const RowAround& around, int32_t from, int32_t to, uint8_t* out);
