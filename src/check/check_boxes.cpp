@@ -328,17 +328,6 @@ void GoOn(const uint8_t* from, uint8_t same, int32_t w, uint8_t* out) {
   }
 }
 
-// Which of the eight flags from `flags` on are `value` exactly: 0x80 in their bytes of the
-// result (in memory order), 0 elsewhere.
-uint64_t Exactly(const uint8_t* flags, uint8_t value) {
-  uint64_t word = 0;
-  std::memcpy(&word, flags, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  constexpr uint64_t kLow = 0x7f7f7f7f7f7f7f7f;
-  const uint64_t zero = word ^ (value * 0x0101010101010101);  // 0 where it is `value`
-  return ~(((zero & kLow) + kLow) | zero | kLow);
-}
-
 // The extents of a box that starts at `cell` (in row y of layer z, its flags at `flags`), given
 // that the grid is made of boxes: the runs of its label along x (read from the flags of the row,
 // eight at a time, up to the flag of 0 after it), y and z. Boxes of up to four cells a side, most
@@ -404,6 +393,7 @@ bool WindowPass(Solution& solution, const Grid& g, const TestCase& testCase, int
   // Box starts listed (below), with room for a word's 64 places written past the last.
   constexpr ptrdiff_t kListed = 1024;
   std::array<int32_t, kListed + 64> startList;
+  std::vector<uint64_t> startBits(static_cast<size_t>(w + 63) / 64);
   for (int32_t z = 0; z < d; ++z) {
     for (int32_t y = 0; y < h; ++y) {
       const int32_t* const row = g.cells + g.Index(0, y, z);
@@ -427,50 +417,17 @@ bool WindowPass(Solution& solution, const Grid& g, const TestCase& testCase, int
                              y + 1 < h ? row + g.row : row, z + 1 < d ? row + g.layer : row, y > 0,
                              z > 0, y + 1 < h, z + 1 < d, w},
                    out);
-      // The windows whose last cell lies in this row, in bytes (sixteen cells to a vector).
-      // A cell starts a box where its flags but kAlone are kLabelled alone: the least of the
-      // flags' xor with it is 0 then (a minimum of bytes, which stays in bytes when vectorised;
-      // a compare would be widened to ints).
-      uint8_t odd = 0, starts = 0xff;
-      for (int32_t x = 0; x < w; ++x) {
-        const uint8_t f = out[x];
-        const auto left = static_cast<uint8_t>(f ^ out[x - 1]);
-        const auto ahead = static_cast<uint8_t>(f ^ front[x]);
-        const auto under = static_cast<uint8_t>(f ^ down[x]);
-        odd |= static_cast<uint8_t>((ahead & left >> 1) | (under & left >> 2) |
-                                    (under >> 1 & ahead >> 2));
-        starts = std::min(starts, static_cast<uint8_t>((f ^ kLabelled) & ~kAlone));
-      }
-      if ((odd & 1) != 0) return false;
-      if (starts != 0) continue;
-      // The boxes that start here, 64 cells at a time: those of one cell are counted eight
-      // flags at a time, the others gathered into one bit a cell, listed, and then measured.
-      uint64_t units = 0;
-      // Eight flags from out + at (the row's first `span` only): units counted, the cells that
-      // start a larger box returned as bits.
-      auto eight = [&](int32_t at, int32_t span) -> uint64_t {
-        const uint64_t inRow = span >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * span)) - 1;
-        const uint64_t unitsHere = Exactly(out + at, kLabelled | kAlone) & inRow;
-        units |= unitsHere;
-        // One high bit a byte: their sum lands in the top byte, and a multiplication moves
-        // byte i's to bit 56 + i (no popcount or bit gathering call on a baseline x86-64
-        // build).
-        found += static_cast<int64_t>(((unitsHere >> 7) * 0x0101010101010101) >> 56);
-        const uint64_t startsHere = Exactly(out + at, kLabelled) & inRow;
-        return ((startsHere >> 7) * 0x0102040810204080) >> 56;
-      };
-      // The starts are listed first, eight places written at a time whatever their number,
-      // and measured after, at the row's end or when the list is nearly full: the loop over
-      // them ends once per row (or 1024 cells), not once per word.
+      int64_t units = 0;
+      if (!RowStartsWide(out, front, down, w, startBits.data(), units)) return false;
+      if (units != 0 && !unitAllowed) return false;
+      found += units;
+      // The boxes of more than one cell that start here, 64 cells at a time: listed first,
+      // eight places written at a time whatever their number, and measured after, at the row's
+      // end or when the list is nearly full: the loop over them ends once per row (or 1024
+      // cells), not once per word.
       int32_t* list = startList.data();
       for (int32_t x0 = 0; x0 < w; x0 += 64) {
-        uint64_t starts = 0;  // bit k: cell x0 + k starts a box of more than one cell
-        if (w - x0 >= 64) {
-#pragma GCC unroll 8
-          for (int32_t k = 0; k < 64; k += 8) starts |= eight(x0 + k, 8) << k;
-        } else {
-          for (int32_t k = 0; k < w - x0; k += 8) starts |= eight(x0 + k, w - x0 - k) << k;
-        }
+        uint64_t starts = startBits[static_cast<size_t>(x0 / 64)];  // bit k: cell x0 + k
         // The number of starts: bits summed in pairs, fours and bytes, and the bytes' sums
         // gathered in the top byte by a multiplication (no popcount call on a baseline x86-64
         // build).
@@ -497,7 +454,6 @@ bool WindowPass(Solution& solution, const Grid& g, const TestCase& testCase, int
           list = startList.data();
         }
       }
-      if (units != 0 && !unitAllowed) return false;
     }
     std::swap(below, current);
   }

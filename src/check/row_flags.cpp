@@ -1,5 +1,24 @@
 #include "check/row_flags.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace {
+
+// Which of the eight flags from `flags` on are `value` exactly: 0x80 in their bytes of the
+// result (in memory order), 0 elsewhere.
+uint64_t Exactly(const uint8_t* flags, uint8_t value) {
+  uint64_t word = 0;
+  std::memcpy(&word, flags, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  constexpr uint64_t kLow = 0x7f7f7f7f7f7f7f7f;
+  const uint64_t zero = word ^ (value * 0x0101010101010101);  // 0 where it is `value`
+  return ~(((zero & kLow) + kLow) | zero | kLow);
+}
+
+}  // namespace
+
 void RowFlags(const RowAround& around, int32_t from, int32_t to, uint8_t* out) {
   const int32_t* const row = around.row;
   const int32_t w = around.w;
@@ -27,4 +46,47 @@ void RowFlags(const RowAround& around, int32_t from, int32_t to, uint8_t* out) {
   const int32_t inner = to < w - 1 ? to : w - 1;
   for (; x < inner; ++x) out[x] = flags(x, row[x - 1], static_cast<unsigned>(row[x] == row[x + 1]));
   if (x == w - 1 && x < to) out[x] = flags(x, row[x - 1], 0u);
+}
+
+bool RowStarts(const uint8_t* out, const uint8_t* front, const uint8_t* down, int32_t w,
+               uint64_t* starts, int64_t& units) {
+  // The windows whose last cell lies in this row, in bytes (sixteen cells to a vector). In a
+  // window, three cells hold one label exactly when an odd number of its sides join equal cells
+  // on both pairs of opposite sides: flags' bits of the cell and its neighbours, compared.
+  // A cell starts a box where its flags but kAlone are kLabelled alone: the least of the
+  // flags' xor with it is 0 then (a minimum of bytes, which stays in bytes when vectorised;
+  // a compare would be widened to ints).
+  uint8_t odd = 0, least = 0xff;
+  for (int32_t x = 0; x < w; ++x) {
+    const uint8_t f = out[x];
+    const auto left = static_cast<uint8_t>(f ^ out[x - 1]);
+    const auto ahead = static_cast<uint8_t>(f ^ front[x]);
+    const auto under = static_cast<uint8_t>(f ^ down[x]);
+    odd |=
+        static_cast<uint8_t>((ahead & left >> 1) | (under & left >> 2) | (under >> 1 & ahead >> 2));
+    least = std::min(least, static_cast<uint8_t>((f ^ kLabelled) & ~kAlone));
+  }
+  if ((odd & 1) != 0) return false;
+  const int32_t words = (w + 63) / 64;
+  if (least != 0) {  // no box starts here
+    std::fill_n(starts, words, uint64_t{0});
+    return true;
+  }
+  // Eight flags at a time: boxes of one cell counted, the cells that start a larger box gathered
+  // into bits.
+  for (int32_t word = 0; word < words; ++word) {
+    uint64_t bits = 0;
+    for (int32_t k = 0; k < 64 && 64 * word + k < w; k += 8) {
+      const int32_t at = 64 * word + k, span = w - at;
+      const uint64_t inRow = span >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * span)) - 1;
+      const uint64_t unitsHere = Exactly(out + at, kLabelled | kAlone) & inRow;
+      // One high bit a byte: their sum lands in the top byte, and a multiplication moves byte
+      // i's to bit 56 + i (no popcount or bit gathering call on a baseline build).
+      units += static_cast<int64_t>(((unitsHere >> 7) * 0x0101010101010101) >> 56);
+      const uint64_t startsHere = Exactly(out + at, kLabelled) & inRow;
+      bits |= (((startsHere >> 7) * 0x0102040810204080) >> 56) << k;
+    }
+    starts[word] = bits;
+  }
+  return true;
 }

@@ -8,6 +8,14 @@
 // `before`, `below`, `next` and `above` are the rows before and after it along y and z; where
 // there is none, the row itself stands in, and `hasBefore` and the like say so. RowFlagsWide
 // (row_flags_wide.h) writes the whole row, with the same flags.
+//
+// RowStarts reads a row's flags, out[0..w) (w >= 16, out[-1] a byte of 0), with `front` and
+// `down`, the flags of the rows before it along y and z (zero flags where there is none), all
+// three readable 16 bytes past w. False when a 2 x 2 window whose last cell lies in this row holds
+// one positive label in exactly three of its cells. Otherwise it writes the row's box starts as
+// bits, 64 cells to a word (bit x % 64 of starts[x / 64], every one of the (w + 63) / 64 words
+// written), for the cells that start a box of more than one cell, and adds to `units` the number
+// of boxes of one cell in the row. RowStartsWide (row_flags_wide.h) gives the same answers.
 #pragma once
 
 #include <cstdint>
@@ -25,3 +33,6 @@ struct RowAround {
 };
 
 void RowFlags(const RowAround& around, int32_t from, int32_t to, uint8_t* out);
+
+bool RowStarts(const uint8_t* out, const uint8_t* front, const uint8_t* down, int32_t w,
+               uint64_t* starts, int64_t& units);

@@ -5,3 +5,8 @@
 void RowFlagsWide(const RowAround& around, uint8_t* out) {
   RowFlags(around, 0, around.w, out);
 }
+
+bool RowStartsWide(const uint8_t* out, const uint8_t* front, const uint8_t* down, int32_t w,
+                   uint64_t* starts, int64_t& units) {
+  return RowStarts(out, front, down, w, starts, units);
+}

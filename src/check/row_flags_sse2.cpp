@@ -4,6 +4,8 @@
 // leave them as they are.
 #include <emmintrin.h>
 
+#include <algorithm>
+
 #include "check/row_flags.h"
 #include "check/row_flags_wide.h"
 
@@ -55,4 +57,51 @@ void RowFlagsWide(const RowAround& around, uint8_t* out) {
     x = w - 1;
   }
   RowFlags(around, x, w, out);
+}
+
+bool RowStartsWide(const uint8_t* out, const uint8_t* front, const uint8_t* down, int32_t w,
+                   uint64_t* starts, int64_t& units) {
+  const __m128i one = _mm_set1_epi8(1);
+  const __m128i startFlags = _mm_set1_epi8(kLabelled);
+  const __m128i unitFlags = _mm_set1_epi8(kLabelled | kAlone);
+  const __m128i zero = _mm_setzero_si128();
+  __m128i odd = zero;
+  __m128i unitSum = zero;  // two sums of units, in 64-bit halves
+  auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  // Sixteen cells from x on: the windows' test (as RowStarts words it, bit 0 of each byte; the
+  // 16-bit shifts move no byte's bit 1 or 2 into another's bit 0), the units among the cells
+  // `counted` marks, and the starts of larger boxes as bits.
+  auto sixteen = [&](int32_t x, __m128i counted) -> uint64_t {
+    const __m128i f = load(out + x);
+    const __m128i left = _mm_xor_si128(f, load(out + x - 1));
+    const __m128i ahead = _mm_xor_si128(f, load(front + x));
+    const __m128i under = _mm_xor_si128(f, load(down + x));
+    odd = _mm_or_si128(
+        odd, _mm_or_si128(_mm_or_si128(_mm_and_si128(ahead, _mm_srli_epi16(left, 1)),
+                                       _mm_and_si128(under, _mm_srli_epi16(left, 2))),
+                          _mm_and_si128(_mm_srli_epi16(under, 1), _mm_srli_epi16(ahead, 2))));
+    const __m128i unit = _mm_and_si128(_mm_cmpeq_epi8(f, unitFlags), counted);
+    unitSum = _mm_add_epi64(unitSum, _mm_sad_epu8(unit, zero));
+    const __m128i start = _mm_cmpeq_epi8(f, startFlags);
+    return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(start)));
+  };
+  const int32_t words = (w + 63) / 64;
+  std::fill_n(starts, words, uint64_t{0});
+  int32_t x = 0;
+  for (; x + 16 <= w; x += 16) starts[x / 64] |= sixteen(x, one) << (x % 64);
+  if (x < w) {
+    // The cells left over, in the sixteen that end at the row's end: those before x are seen
+    // twice, alike, but counted once.
+    const int32_t from = w - 16;
+    const __m128i place = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i counted =
+        _mm_and_si128(_mm_cmpgt_epi8(place, _mm_set1_epi8(static_cast<char>(x - from - 1))), one);
+    const uint64_t bits = sixteen(from, counted);
+    const int32_t shift = from % 64;
+    starts[from / 64] |= bits << shift;
+    if (shift > 48) starts[from / 64 + 1] |= bits >> (64 - shift);
+  }
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(odd, one), one)) != 0) return false;
+  units += _mm_cvtsi128_si64(unitSum) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(unitSum, unitSum));
+  return true;
 }

@@ -1,9 +1,11 @@
-// The window pass's row flags: one row worked by hand, and the vector flags against the plain ones
-// on generated rows of every width up to 70 (every place of the last group of sixteen).
+// The window pass's row flags and row starts: rows worked by hand, and the vector versions against
+// the plain ones on generated rows of every width up to 70 (every place of the last group of
+// sixteen), and, for the starts, up to 200 (the last sixteen across two words of bits).
 #include "check/row_flags.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
@@ -66,6 +68,79 @@ TEST(RowFlags, WideFlagsAreThePlainOnes) {
       RowFlags(around, 0, w, plain.data() + 1);
       RowFlagsWide(around, wide.data() + 1);
       ASSERT_EQ(wide, plain) << "w " << w << " round " << round;
+    }
+  }
+}
+
+// A row's flags with a zero byte before them and room after them, as the window pass keeps them.
+struct FlagRow {
+  std::vector<uint8_t> bytes;
+  explicit FlagRow(const std::vector<uint8_t>& flags) : bytes(flags.size() + 17, 0) {
+    std::copy(flags.begin(), flags.end(), bytes.begin() + 1);
+  }
+  const uint8_t* data() const { return bytes.data() + 1; }
+};
+
+TEST(RowStarts, FindsStartsUnitsAndWindowsOfThreeCells) {
+  constexpr uint8_t kStart = kLabelled, kUnit = kLabelled | kAlone;
+  constexpr uint8_t kOn = kLabelled | kSameX;  // a cell that goes on a box along x
+  std::vector<uint8_t> flags(20, 0);
+  flags[0] = kUnit, flags[2] = kStart, flags[3] = kOn, flags[4] = kOn | kAlone, flags[19] = kUnit;
+  const FlagRow row(flags), zeros(std::vector<uint8_t>(20, 0));
+  for (const bool wide : {false, true}) {
+    SCOPED_TRACE(wide ? "wide" : "plain");
+    auto starts = [&](const FlagRow& front, const FlagRow& down, uint64_t& bits, int64_t& units) {
+      return wide ? RowStartsWide(row.data(), front.data(), down.data(), 20, &bits, units)
+                  : RowStarts(row.data(), front.data(), down.data(), 20, &bits, units);
+    };
+    uint64_t bits = ~uint64_t{0};
+    int64_t units = 5;
+    ASSERT_TRUE(starts(zeros, zeros, bits, units));
+    EXPECT_EQ(bits, uint64_t{1} << 2);  // the box of three cells; units are counted, not listed
+    EXPECT_EQ(units, 5 + 2);
+    // The row before along y holds a box of two cells at cells 2 and 3; here cell 2 goes on that
+    // box along y (kSameY) and cell 3 starts another: the window of cells 2 and 3, here and
+    // before, holds the box's label in three cells.
+    std::vector<uint8_t> front(20, 0);
+    front[2] = kStart, front[3] = kOn;
+    std::vector<uint8_t> notched = flags;
+    notched[2] = kStart | kSameY, notched[3] = kStart, notched[4] = kOn | kAlone;
+    const FlagRow notchedRow(notched), frontRow(front);
+    bits = 0, units = 0;
+    EXPECT_FALSE(
+        wide ? RowStartsWide(notchedRow.data(), frontRow.data(), zeros.data(), 20, &bits, units)
+             : RowStarts(notchedRow.data(), frontRow.data(), zeros.data(), 20, &bits, units));
+  }
+}
+
+TEST(RowStarts, WideStartsAreThePlainOnes) {
+  std::mt19937 rng(20261218);
+  // Flags of cells in boxes along x alone (every window closes on an even number of cells), or
+  // any flags at all (most rows then close a window of three cells).
+  const std::array<uint8_t, 5> alongX{0, kLabelled, kLabelled | kSameX, kLabelled | kAlone,
+                                      kLabelled | kSameX | kAlone};
+  for (int32_t w = 16; w <= 200; ++w) {
+    for (int round = 0; round < 20; ++round) {
+      const bool any = round % 4 == 0;
+      auto generated = [&](bool zero) {
+        std::vector<uint8_t> flags(static_cast<size_t>(w), 0);
+        for (uint8_t& f : flags) {
+          f = zero ? 0 : any ? static_cast<uint8_t>(rng() % 32) : alongX[rng() % alongX.size()];
+        }
+        return FlagRow(flags);
+      };
+      const FlagRow row = generated(false), front = generated(!any), down = generated(!any);
+      const size_t words = static_cast<size_t>(w + 63) / 64;
+      std::vector<uint64_t> plainBits(words, 0xee), wideBits(words, 0xee);
+      int64_t plainUnits = 3, wideUnits = 3;
+      const bool plain =
+          RowStarts(row.data(), front.data(), down.data(), w, plainBits.data(), plainUnits);
+      const bool wide =
+          RowStartsWide(row.data(), front.data(), down.data(), w, wideBits.data(), wideUnits);
+      ASSERT_EQ(wide, plain) << "w " << w << " round " << round;
+      if (!plain) continue;
+      ASSERT_EQ(wideBits, plainBits) << "w " << w << " round " << round;
+      ASSERT_EQ(wideUnits, plainUnits) << "w " << w << " round " << round;
     }
   }
 }
