@@ -106,9 +106,10 @@ for source in ./*.cpp; do
   echo "#include \"../${source#./}\""
 done >include/all.cpp
 flags="-std=c++20 -O2 -DNDEBUG"
-# GCC's cheap vectoriser cost model, as in the project's Release build, where c++ takes it.
-if c++ -fvect-cost-model=cheap -x c++ -fsyntax-only /dev/null >/dev/null 2>&1; then
-  flags="$flags -fvect-cost-model=cheap"
+# GCC's cheap vectoriser cost model and loops on 32-byte boundaries, as in the project's Release
+# build, where c++ takes them.
+if c++ -fvect-cost-model=cheap -falign-loops=32 -x c++ -fsyntax-only /dev/null >/dev/null 2>&1; then
+  flags="$flags -fvect-cost-model=cheap -falign-loops=32"
 fi
 # shellcheck disable=SC2086
 c++ $flags -iquote include -o run include/all.cpp "$@"
