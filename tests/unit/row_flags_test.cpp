@@ -89,13 +89,13 @@ TEST(RowStarts, FindsStartsUnitsAndWindowsOfThreeCells) {
   const FlagRow row(flags), zeros(std::vector<uint8_t>(20, 0));
   for (const bool wide : {false, true}) {
     SCOPED_TRACE(wide ? "wide" : "plain");
-    auto starts = [&](const FlagRow& front, const FlagRow& down, uint64_t& bits, int64_t& units) {
-      return wide ? RowStartsWide(row.data(), front.data(), down.data(), 20, &bits, units)
-                  : RowStarts(row.data(), front.data(), down.data(), 20, &bits, units);
+    auto starts = [&](const FlagRow& of, const FlagRow& front, uint64_t& bits, int64_t& units) {
+      return wide ? RowStartsWide(of.data(), front.data(), zeros.data(), 20, &bits, units)
+                  : RowStarts(of.data(), front.data(), zeros.data(), 20, &bits, units);
     };
     uint64_t bits = ~uint64_t{0};
     int64_t units = 5;
-    ASSERT_TRUE(starts(zeros, zeros, bits, units));
+    ASSERT_TRUE(starts(row, zeros, bits, units));
     EXPECT_EQ(bits, uint64_t{1} << 2);  // the box of three cells; units are counted, not listed
     EXPECT_EQ(units, 5 + 2);
     // The row before along y holds a box of two cells at cells 2 and 3; here cell 2 goes on that
@@ -107,9 +107,7 @@ TEST(RowStarts, FindsStartsUnitsAndWindowsOfThreeCells) {
     notched[2] = kStart | kSameY, notched[3] = kStart, notched[4] = kOn | kAlone;
     const FlagRow notchedRow(notched), frontRow(front);
     bits = 0, units = 0;
-    EXPECT_FALSE(
-        wide ? RowStartsWide(notchedRow.data(), frontRow.data(), zeros.data(), 20, &bits, units)
-             : RowStarts(notchedRow.data(), frontRow.data(), zeros.data(), 20, &bits, units));
+    EXPECT_FALSE(starts(notchedRow, frontRow, bits, units));
   }
 }
 
