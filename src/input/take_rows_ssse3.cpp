@@ -11,6 +11,7 @@
 #include <immintrin.h>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "input/parse_numbers.h"
@@ -88,10 +89,94 @@ struct Pair {
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out), eights);
 }
 
-// TakePairsWide where the processor has the shuffles.
+// A 64-byte window at p: which bytes are not digits, which are spaces, and the first place
+// where the numbers stop being plain (a byte that is neither, a space not followed by a digit,
+// or eight digits in a row), or 64.
+struct Window {
+  uint64_t other;
+  uint64_t space;
+  unsigned limit;
+};
+
+[[gnu::target("ssse3"), gnu::always_inline]] inline uint64_t Bits(const char* p, char byte,
+                                                                  bool digits) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i found;
+  if (digits) {
+    const __m128i value = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    found = _mm_cmpeq_epi8(_mm_min_epu8(value, _mm_set1_epi8(9)), value);
+  } else {
+    found = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(byte));
+  }
+  return static_cast<uint64_t>(_mm_movemask_epi8(found));
+}
+
+[[gnu::target("ssse3"), gnu::always_inline]] inline Window FindWindow(const char* p) {
+  const uint64_t digit = Bits(p, 0, true) | Bits(p + 16, 0, true) << 16 |
+                         Bits(p + 32, 0, true) << 32 | Bits(p + 48, 0, true) << 48;
+  Window window{};
+  window.space = Bits(p, ' ', false) | Bits(p + 16, ' ', false) << 16 |
+                 Bits(p + 32, ' ', false) << 32 | Bits(p + 48, ' ', false) << 48;
+  window.other = ~digit;
+  uint64_t eight = digit & digit >> 1;  // where two digits in a row start, then four, then eight
+  eight &= eight >> 2;
+  eight &= eight >> 4;
+  const uint64_t wrong =
+      (window.other & ~window.space) | (window.space & window.other >> 1) | eight;
+  window.limit = static_cast<unsigned>(std::countr_zero(wrong));
+  return window;
+}
+
+// TakePairsWide where the processor has the shuffles. The numbers' places come from the bits of
+// a 64-byte window, found once for the window: the next pair's place then waits only on clearing
+// two bits, not on the load of the pair before it, so that pairs are read in parallel, and a pair
+// needs no test of its own but that it ends by the window's limit. Past the limit, and past the
+// last window, pairs are found one at a time (FindPair).
 [[gnu::target("ssse3")]] const char* TakePairs(const char* p, const char* end, int32_t* out,
                                                int64_t& taken, int64_t keep) {
   int64_t x = taken;
+  while (keep - x >= 2 && end - p >= 64) {
+    const Window window = FindWindow(p);
+    if ((window.other & 1) != 0) break;  // a window starts at a digit
+    // Its bits before `at` cleared. The last byte counts as no digit, so that the counts below
+    // never meet a zero; a pair that this would cut short has eight digits in a row, which the
+    // limit stops.
+    constexpr uint64_t kLast = uint64_t{1} << 63;
+    uint64_t other = window.other | kLast;
+    unsigned at = 0;  // the pair's first digit, in the window
+    // A pair from `at` to the window's limit holds two numbers of 1..7 digits parted by one
+    // space, so it ends within the sixteen bytes from `at`; with `at` up to 48, in the window.
+    for (; at <= 48 && keep - x >= 2; other &= other - 1) {
+      const auto space = static_cast<unsigned>(__builtin_ctzll(other));  // after the first
+      other = (other & (other - 1)) | kLast;
+      const auto next = static_cast<unsigned>(__builtin_ctzll(other));  // after the second
+      if (next > window.limit) break;
+      Pair pair{};
+      pair.digits = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)),
+                                 _mm_set1_epi8('0'));
+      pair.first = space - at;
+      pair.second = next - space - 1;
+      StorePair(pair, out + x);
+      x += 2;
+      if ((window.space >> next & 1) == 0) {
+        taken = x;
+        return p + next;
+      }
+      at = next + 1;
+    }
+    p += at;
+    // A pair that reaches past the limit is judged on its own sixteen bytes, as below: a number
+    // of eight digits is taken so, and the windows go on after it.
+    if (at <= 48 && keep - x >= 2) {
+      const Pair pair = FindPair(p);
+      if (pair.taken != 0) {
+        StorePair(pair, out + x);
+        x += 2;
+        p += pair.length + pair.goesOn;
+      }
+      if ((pair.taken & pair.goesOn) == 0) break;
+    }
+  }
   while (keep - x >= 2 && end - p >= 16) {
     const Pair pair = FindPair(p);
     if (pair.taken == 0) break;
@@ -130,29 +215,18 @@ const char* TakePairsWide(const char* p, const char* end, int32_t* out, int64_t&
 
 [[gnu::target("ssse3")]] bool TakeTwoRowsWide(const char*& a, const char*& b, const char* end,
                                               int32_t* outA, int32_t* outB, int32_t count) {
+  // Each line's pairs wait on nothing of the other's: the two are read one after the other,
+  // and TakeRow takes the rest of each as it takes a line alone.
   const char* p = a;
-  const char* q = b;  // after p: its window ends first
-  int32_t x = 0;
+  const char* q = b;
+  int64_t takenA = 0;
+  int64_t takenB = 0;
   while (kBlank[static_cast<unsigned char>(*p)]) ++p;
   while (kBlank[static_cast<unsigned char>(*q)]) ++q;
-  if (IsDigit(*p) && IsDigit(*q)) {
-    while (count - x >= 2 && end - q >= 16) {
-      const Pair pairA = FindPair(p);
-      const Pair pairB = FindPair(q);
-      if ((pairA.taken & pairB.taken) == 0) break;
-      StorePair(pairA, outA + x);
-      StorePair(pairB, outB + x);
-      x += 2;
-      p += pairA.length;
-      q += pairB.length;
-      if ((pairA.goesOn & pairB.goesOn) == 0) break;
-      ++p;
-      ++q;
-    }
-  }
-  // The rest of each line, as TakeRow reads it.
-  p = TakeRow(p, end, outA + x, count - x);
-  q = TakeRow(q, end, outB + x, count - x);
+  if (IsDigit(*p)) p = TakePairs(p, end, outA, takenA, count);
+  if (IsDigit(*q)) q = TakePairs(q, end, outB, takenB, count);
+  p = TakeRow(p, end, outA + takenA, count - static_cast<int32_t>(takenA));
+  q = TakeRow(q, end, outB + takenB, count - static_cast<int32_t>(takenB));
   if (p == nullptr || q == nullptr || q - 1 == end) return false;
   a = p;
   b = q;

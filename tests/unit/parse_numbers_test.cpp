@@ -344,7 +344,8 @@ TEST(WideRows, AgreeWithTheScalarReadersOnGeneratedLines) {
   SKIP_WIDE_WITHOUT_SHUFFLES(true);
   std::mt19937 rng(20261217);
   for (int round = 0; round < 3000; ++round) {
-    const auto count = static_cast<int32_t>(1 + rng() % 40);
+    // Now and then lines long enough for the readers' 64-byte windows to follow one another.
+    const auto count = static_cast<int32_t>(round % 8 == 0 ? 41 + rng() % 300 : 1 + rng() % 40);
     const std::string a = GeneratedLine(rng, count);
     const std::string b = GeneratedLine(rng, count);
     // Bytes of a following line before the stop byte (none: B's line feed is the stop byte).
