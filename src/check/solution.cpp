@@ -1,5 +1,6 @@
 #include "check/solution.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -174,6 +175,26 @@ template <class Height>
     // Rows of one cell follow one another in the grid: four lines of one digit each are taken
     // as one word, for as long as the lines go on so.
     if (w == 1) {
+      // A tower with the wide readers: runs of up to 1024 layers of one height, their lines
+      // taken eight at a time and checked at once. A run with a wrong cell is read again below,
+      // line by line, to fail at its line.
+      while (wide && c.h == 1) {
+        int64_t got = 0;
+        const char* const next =
+            TakeDigitsWide(p, end, c.row, got, std::min<int64_t>(c.left, 1024), '\n');
+        // The layers below the height hold boxes, the others air.
+        const auto n = static_cast<int32_t>(got);
+        const int32_t solid = std::clamp(c.heights[0] - c.z, 0, n);
+        unsigned wrong = 0;
+        for (int32_t k = 0; k < solid; ++k) wrong |= static_cast<unsigned>(c.row[k] == 0);
+        for (int32_t k = solid; k < n; ++k) wrong |= static_cast<unsigned>(c.row[k] != 0);
+        if (got == 0 || wrong != 0) break;
+        p = next;
+        taken += got;
+        c.row += got;
+        c.z += static_cast<int32_t>(got);
+        c.left -= got;
+      }
       while (c.left >= 4 && end - p >= 8 && TakeFourDigits<'\n'>(p, c.row)) {
         if (c.h == 1) {  // a tower: four layers of one height, checked at once where all fit
           unsigned wrong = 0;

@@ -269,9 +269,10 @@ const char* ScanPiece(NumberScan& scan, const char* p, const char* end) {
     out[count++] = static_cast<int32_t>(value);
     scan.inNumber = false;
   }
-  // A piece of one-digit numbers (heights) is taken four numbers at a time for as long as it
-  // goes on so; the rest of it, and any other piece, a number at a time.
+  // A piece of one-digit numbers (heights) is taken eight or four numbers at a time for as long
+  // as it goes on so; the rest of it, and any other piece, a number at a time.
   while (kBlank[static_cast<unsigned char>(*p)]) ++p;
+  p = TakeDigitsWide(p, end, out, count, keep, ' ');
   while (keep - count >= 4 && end - p >= 8 && TakeFourDigits(p, out + count)) {
     p += 8;
     count += 4;

@@ -7,6 +7,11 @@ const char* TakePairsWide(const char* p, const char* /*end*/, int32_t* /*out*/, 
   return p;
 }
 
+const char* TakeDigitsWide(const char* p, const char* /*end*/, int32_t* /*out*/, int64_t& /*count*/,
+                           int64_t /*keep*/, char /*separator*/) {
+  return p;
+}
+
 bool HasWideRows() {
   return false;
 }

@@ -89,6 +89,24 @@ struct Pair {
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out), eights);
 }
 
+// Takes eight numbers of one digit each, each followed by one `separator`, from the sixteen bytes
+// at p into out[0..8) and returns true; returns false, taking nothing, when the bytes are
+// anything else. TakeFourDigits for twice as many at once.
+[[gnu::target("ssse3"), gnu::always_inline]] inline bool TakeEightDigits(const char* p,
+                                                                         char separator,
+                                                                         int32_t* out) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Digits become 0..9 in the even bytes, separators 0 in the odd ones; anything else is more.
+  const auto pair = static_cast<int16_t>(static_cast<unsigned char>(separator) << 8 | '0');
+  const __m128i x = _mm_xor_si128(bytes, _mm_set1_epi16(pair));
+  const __m128i most = _mm_set1_epi16(9);  // 9 in the even bytes, 0 in the odd ones
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, most), x)) != 0xffff) return false;
+  const __m128i zero = _mm_setzero_si128();
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(x, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(x, zero));
+  return true;
+}
+
 // A 64-byte window at p: which bytes are not digits, which are spaces, and the first place
 // where the numbers stop being plain (a byte that is neither, a space not followed by a digit,
 // or eight digits in a row), or 64.
@@ -190,6 +208,18 @@ struct Window {
   return p;
 }
 
+// TakeDigitsWide where the processor has the shuffles.
+[[gnu::target("ssse3")]] const char* TakeDigits(const char* p, const char* end, int32_t* out,
+                                                int64_t& taken, int64_t keep, char separator) {
+  int64_t x = taken;
+  while (keep - x >= 8 && end - p >= 16 && TakeEightDigits(p, separator, out + x)) {
+    p += 16;
+    x += 8;
+  }
+  taken = x;
+  return p;
+}
+
 }  // namespace
 
 const char* TakePairsWide(const char* p, const char* end, int32_t* out, int64_t& count,
@@ -197,9 +227,18 @@ const char* TakePairsWide(const char* p, const char* end, int32_t* out, int64_t&
   return HasWideRows() ? TakePairs(p, end, out, count, keep) : p;
 }
 
+const char* TakeDigitsWide(const char* p, const char* end, int32_t* out, int64_t& count,
+                           int64_t keep, char separator) {
+  return HasWideRows() ? TakeDigits(p, end, out, count, keep, separator) : p;
+}
+
 [[gnu::target("ssse3")]] const char* TakeRowWide(const char* p, const char* end, int32_t* out,
                                                  int32_t count) {
   int32_t x = 0;
+  while (count - x >= 8 && end - p >= 16 && TakeEightDigits(p, ' ', out + x)) {
+    p += 16;
+    x += 8;
+  }
   while (count - x >= 4 && end - p >= 8 && TakeFourDigits(p, out + x)) {
     p += 8;
     x += 4;

@@ -15,6 +15,11 @@
 // lacks the shuffles, or the numbers are anything else, it takes nothing and returns p. The bytes
 // from p to `end` must be readable.
 //
+// TakeDigitsWide takes numbers of one digit, each followed by one `separator`, eight at a time
+// from p into out[count..keep) while eight of them lie before `end`; returns where it stopped
+// (count then tells how many were taken). Where the processor lacks the shuffles it takes nothing
+// and returns p. The bytes from p to `end` must be readable.
+//
 // None of them raises.
 #pragma once
 
@@ -29,3 +34,6 @@ bool TakeTwoRowsWide(const char*& a, const char*& b, const char* end, int32_t* o
 
 const char* TakePairsWide(const char* p, const char* end, int32_t* out, int64_t& count,
                           int64_t keep);
+
+const char* TakeDigitsWide(const char* p, const char* end, int32_t* out, int64_t& count,
+                           int64_t keep, char separator);

@@ -192,7 +192,7 @@ TEST(BlockPaths, GiveThePlainPathsOutcomeOnTowersOfOneDigitLabels) {
       ScratchFile inputFile(input), submissionFile(submission);
       const std::string plain =
           Evaluated(inputFile.path, submissionFile.path, kReadBufferSize, Path::kPlain);
-      for (size_t capacity : {size_t{5}, size_t{8}, size_t{13}, kReadBufferSize}) {
+      for (size_t capacity : {size_t{5}, size_t{8}, size_t{13}, size_t{40}, kReadBufferSize}) {
         SCOPED_TRACE("layer " + std::to_string(z) + " [" + line + "], buffer " +
                      std::to_string(capacity));
         EXPECT_EQ(Evaluated(inputFile.path, submissionFile.path, capacity, Path::kBlock), plain);
