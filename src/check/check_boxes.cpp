@@ -82,9 +82,9 @@ bool TakeWholeRows(const Grid& g, Box& box, int32_t* start) {
   }
   const int32_t nz = z1 - z0 + 1;
   if (z0 > 0 && AnyCarries(start - layer, static_cast<int32_t>(block), label)) return false;
-  if (ny == g.h) {
-    std::fill_n(start, static_cast<size_t>(nz) * g.layer, -label);
-  } else {
+  // A box of whole layers is left unmarked: the scan passes over all of it, and the one later
+  // test of a cell next to it (a box of one cell above it) looks for its label either way.
+  if (ny != g.h) {
     for (int32_t z = 0; z < nz; ++z) {
       int32_t* p = start + z * layer;
       if (y0 > 0 && AnyCarries(p - g.row, g.w, label)) return false;
@@ -235,8 +235,8 @@ struct SizeMemo {
 
 // The quick pass: every box taken whole from its start cell, with its size checked. True when
 // the whole entry is valid; then `boxes` is its number of boxes and every labelled cell holds
-// its negated label, exactly as the rules leave them. False at the first thing unusual, with
-// the grid partly marked.
+// its negated label, as the rules leave them, but for boxes of whole layers, which keep their
+// labels. False at the first thing unusual, with the grid partly marked.
 bool QuickPass(const Grid& grid, const TestCase& testCase, int32_t& boxes) {
   // Local copies: a store to a cell could otherwise change the grid's extents or the count, as
   // far as the compiler knows, and they would be read again from memory after every store.
@@ -274,8 +274,10 @@ bool QuickPass(const Grid& grid, const TestCase& testCase, int32_t& boxes) {
     // are not taken by a box of its label.
     if ((cx + 1 == g.w || cells[i + 1] != label) && (cy + 1 == g.h || cells[i + g.row] != label) &&
         (cz + 1 == g.d || cells[i + g.layer] != label)) {
+      // Below, a box of whole layers is taken but not marked.
       if ((cx > 0 && cells[i - 1] == -label) || (cy > 0 && cells[i - g.row] == -label) ||
-          (cz > 0 && cells[i - g.layer] == -label) || !unitAllowed) {
+          (cz > 0 && (cells[i - g.layer] == -label || cells[i - g.layer] == label)) ||
+          !unitAllowed) {
         return false;
       }
       cells[i] = -label;

@@ -257,4 +257,52 @@ TEST_P(AllowedSizes, AreAnsweredAsTheListSays) {
 INSTANTIATE_TEST_SUITE_P(Cases, AllowedSizes, testing::ValuesIn(kSizeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Boxes of whole layers, which the quick pass passes over without marking, under cells of the
+// same label or another: given as w, h, d and the labels (x fastest, then y, then z), every size
+// allowed; the quick pass must accept exactly the valid grids, and both paths give the rules'
+// outcome.
+struct LayersCase {
+  const char* name;
+  int32_t w, h, d;
+  std::vector<int32_t> labels;
+  std::string outcome;  // "boxes N", or the failure's code
+};
+
+const LayersCase kLayersCases[] = {
+    {"LayerThenCellsOfOtherLabels", 3, 2, 2, {1, 1, 1, 1, 1, 1, 2, 3, 4, 5, 6, 7}, "boxes 7"},
+    {"LayerThenOneCellOfItsLabelFirst", 3, 2, 2, {1, 1, 1, 1, 1, 1, 1, 3, 4, 5, 6, 7}, "215"},
+    {"LayerThenOneCellOfItsLabelLast", 3, 2, 2, {1, 1, 1, 1, 1, 1, 2, 3, 4, 5, 6, 1}, "215"},
+    {"TwoLayersThenOneCellOfTheirLabel", 2, 1, 4, {1, 1, 1, 1, 1, 3, 2, 2}, "215"},
+    {"TwoLayersThenTheirLabelAgainApart", 2, 1, 4, {1, 1, 1, 1, 2, 2, 1, 3}, "boxes 4"},
+    {"TowerOfTwoBoxes", 1, 1, 3, {1, 1, 2}, "boxes 2"},
+    {"TowerOneLabelParted", 1, 1, 3, {1, 2, 1}, "boxes 3"},
+    {"TowerOneLabelTwiceOverAnother", 1, 1, 4, {2, 1, 1, 2}, "boxes 3"},
+};
+
+void PrintTo(const LayersCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class WholeLayers : public testing::TestWithParam<LayersCase> {};
+
+TEST_P(WholeLayers, AreTakenAsTheRulesTakeThem) {
+  const LayersCase& c = GetParam();
+  Instance in;
+  in.w = c.w, in.h = c.h, in.d = c.d;
+  std::vector<BoxSize> allowed;
+  for (int32_t dx = 1; dx <= c.w; ++dx) {
+    for (int32_t dy = 1; dy <= c.h; ++dy) {
+      for (int32_t dz = 1; dz <= c.d; ++dz) allowed.push_back(BoxSize{dx, dy, dz});
+    }
+  }
+  const std::string plain = Checked(in, c.labels, allowed, Path::kPlain);
+  EXPECT_EQ(plain.substr(0, c.outcome.size()), c.outcome);
+  EXPECT_EQ(Checked(in, c.labels, allowed, Path::kBlock), plain);
+  const std::string quick = Quick(in, c.labels, allowed);
+  EXPECT_EQ(quick, c.outcome.rfind("boxes", 0) == 0 ? plain : "unusual");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WholeLayers, testing::ValuesIn(kLayersCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
