@@ -286,15 +286,22 @@ void ReadSolution(Solution& solution, LineReader& reader, int64_t& line, int32_t
 
   // Each label line is tokenized straight into its row of the grid; the grid row is the line's
   // number list, so a label is stored where LabelRef(x, y, z) would put it.
+  const uint8_t* levels = testCase.levels.data();
+  if (!testCase.bits.empty()) {  // a map kept in bits is read as bytes, unpacked for the entry
+    solution.levels.resize(w * h);
+    UnpackMap(testCase, solution.levels.data());
+    levels = solution.levels.data();
+  }
+  const bool fourBytes = testCase.levels.empty() && testCase.bits.empty();
   if (path == Path::kPlain) {
-    if (testCase.levels.empty()) {
+    if (fourBytes) {
       ReadLayersPlain(solution, reader, line, testCase.heights.data());
     } else {
-      ReadLayersPlain(solution, reader, line, testCase.levels.data());
+      ReadLayersPlain(solution, reader, line, levels);
     }
-  } else if (testCase.levels.empty()) {
+  } else if (fourBytes) {
     ReadLayersBlock(solution, reader, line, testCase.heights.data());
   } else {
-    ReadLayersBlock(solution, reader, line, testCase.levels.data());
+    ReadLayersBlock(solution, reader, line, levels);
   }
 }

@@ -28,6 +28,8 @@ struct Solution {
   int32_t boxCount = 0;
   // The box check's working memory (two layers of a byte per cell), kept from entry to entry.
   std::vector<uint8_t, BulkAllocator<uint8_t, false>> flags;
+  // The bound test case's map as a byte per height, where the test case keeps it in bits.
+  std::vector<uint8_t, BulkAllocator<uint8_t, false>> levels;
 
   // Bounds-checked access to cell (x, y, z), 0-based, against the bound test case's extents.
   int32_t& LabelRef(int32_t x, int32_t y, int32_t z);

@@ -73,12 +73,19 @@ void ReadTestCase(TestCase& testCase, LineReader& reader, int64_t& line, Path pa
   if (kMaxExtent / w < h) Fail("prostornina w * h * d bi morala biti med 1 in 1000000", 108);
 
   // Every height is written by its row before it is read: no zero fill needed. A large map's
-  // rows pass through one scratch row on their way to their bytes; a height above 255 there
-  // is stored cut, but it makes d too great for the volume limit, which fails right after.
+  // rows pass through one scratch row on their way to their bytes or bits; a height above 255
+  // (above 1 for bits) there is stored cut, but it makes d too great for the volume limit,
+  // which fails right after.
   const size_t cells = static_cast<size_t>(w) * static_cast<size_t>(h);
-  const bool compact = static_cast<int64_t>(cells) >= kCompactCells;
+  const bool bitwise = static_cast<int64_t>(cells) >= kBitCells;
+  const bool compact = !bitwise && static_cast<int64_t>(cells) >= kCompactCells;
   RowVector scratch;
-  if (compact) {
+  std::vector<uint8_t> ones;  // a row of a map kept in bits, as 0 or 1 a byte
+  if (bitwise) {
+    testCase.bits.resize(BitRowBytes(w) * static_cast<size_t>(h));
+    scratch.resize(static_cast<size_t>(w));
+    ones.resize(static_cast<size_t>(w));
+  } else if (compact) {
     testCase.levels.resize(cells);
     scratch.resize(static_cast<size_t>(w));
   } else {
@@ -87,7 +94,7 @@ void ReadTestCase(TestCase& testCase, LineReader& reader, int64_t& line, Path pa
   testCase.d = 0;
   for (int32_t y = 0; y < h; ++y) {
     const size_t first = static_cast<size_t>(y) * static_cast<size_t>(w);
-    int32_t* row = compact ? scratch.data() : testCase.heights.data() + first;
+    int32_t* row = bitwise || compact ? scratch.data() : testCase.heights.data() + first;
     count = ReadCountedLine(reader, line, row, w, path);
     if (count < 0) Fail(Missing(line), 112);
     if (count != w) {
@@ -98,7 +105,10 @@ void ReadTestCase(TestCase& testCase, LineReader& reader, int64_t& line, Path pa
     int32_t greatest = testCase.d;
     for (int32_t x = 0; x < w; ++x) greatest = std::max(greatest, row[x]);
     testCase.d = greatest;
-    if (compact) {
+    if (bitwise) {
+      for (int32_t x = 0; x < w; ++x) ones[x] = static_cast<uint8_t>(row[x] != 0);
+      PackBits(ones.data(), w, testCase.bits.data() + static_cast<size_t>(y) * BitRowBytes(w));
+    } else if (compact) {
       uint8_t* bytes = testCase.levels.data() + first;
       for (int32_t x = 0; x < w; ++x) bytes[x] = static_cast<uint8_t>(row[x]);
     }

@@ -26,7 +26,7 @@
 #include "input/parse_numbers.h"
 #include "input/scan_int.h"
 
-inline constexpr size_t kReadBufferSize = size_t{1} << 18;
+inline constexpr size_t kReadBufferSize = size_t{1} << 16;
 inline constexpr size_t kTextPrefix = 4096;
 // Bytes of the buffer after its capacity: the stop byte, then room for a word read at it.
 inline constexpr size_t kReadSlack = 8;

@@ -5,10 +5,16 @@
 //
 // Every map is kept for the whole run, so large maps are kept small: a map of kCompactCells
 // cells or more can only pass the volume limit with every height below 256, and is kept one
-// byte per height in `levels`; smaller maps are kept four bytes per height in `heights`.
-// Exactly one of the two holds the map; HeightAt reads either.
-// Raises, through Fail, with kUnexpectedText:
-//   93  HeightRef(x, y) outside the map (or the map is kept in `levels`)
+// byte per height in `levels`; a map of kBitCells or more only with every height 0 or 1, and
+// is kept a bit per height in `bits` (a height above 1 is kept as 1: the volume limit fails it
+// right after the map is read); smaller maps are kept four bytes per height in `heights`.
+// Exactly one of the three holds the map; HeightAt reads any. In `bits`, each row starts on a
+// byte (BitRowBytes of them a row), and column x is bit x % 8 of byte x / 8 of its row.
+//
+// PackBits and UnpackBits turn a row of w heights (0 or 1, a byte each) into its BitRowBytes(w)
+// bytes of bits and back; UnpackMap writes a map kept in `bits` out as a byte per height, row by
+// row. Raises, through Fail, with kUnexpectedText:
+//   93  HeightRef(x, y) outside the map (or the map is kept in `levels` or `bits`)
 //   94  HeightAt(x, y) outside the map
 #pragma once
 
@@ -39,6 +45,12 @@ struct BoxSizeHash {
 
 // 1000000 / 3907 = 255: from this many cells on, a map's heights fit in one byte each.
 inline constexpr int64_t kCompactCells = 3907;
+// 1000000 / 500001 = 1: from this many cells on, a map's heights fit in one bit each.
+inline constexpr int64_t kBitCells = 500001;
+
+inline size_t BitRowBytes(int32_t w) {
+  return (static_cast<size_t>(w) + 7) / 8;
+}
 
 struct TestCase {
   int32_t testNumber = 0;
@@ -47,6 +59,7 @@ struct TestCase {
   int32_t d = 0;       // greatest height: layers, along z
   BulkVector heights;  // row by row: column x of row y at x + y * w
   BulkBytes levels;    // the same, one byte per height, for maps of kCompactCells or more
+  BulkBytes bits;      // the same, one bit per height, for maps of kBitCells or more
   std::unordered_set<BoxSize, BoxSizeHash> allowedSizes;  // both footprint orientations
 
   // Write access to a height of a map kept in `heights`.
@@ -56,3 +69,7 @@ struct TestCase {
   void AllowSize(int32_t a, int32_t b, int32_t c);
   bool IsAllowed(const BoxSize& size) const { return allowedSizes.contains(size); }
 };
+
+void PackBits(const uint8_t* row, int32_t w, uint8_t* out);
+void UnpackBits(const uint8_t* bits, int32_t w, uint8_t* out);
+void UnpackMap(const TestCase& testCase, uint8_t* out);

@@ -201,6 +201,44 @@ TEST(BlockPaths, GiveThePlainPathsOutcomeOnTowersOfOneDigitLabels) {
   }
 }
 
+// A map large enough to be kept a bit per height (999 x 501 cells, rows that end inside a byte),
+// its heights 0 or 1 at random, under unit boxes: the entry is valid exactly when every cell
+// gets its own height back, and a box over air or air over the map fails on both paths alike.
+TEST(BlockPaths, MapsKeptInBitsGiveEveryCellItsHeight) {
+  std::mt19937 rng(7);
+  Instance flat;
+  flat.w = 999;
+  flat.h = 501;
+  flat.d = 1;
+  flat.allowed = {BoxSize{1, 1, 1}};
+  for (int32_t i = 0; i < flat.w * flat.h; ++i) {
+    const int32_t height = rng() % 3 == 0 ? 0 : 1;
+    flat.heights.push_back(height);
+    flat.labels.push_back(height == 0 ? 0 : ++flat.boxCount);
+  }
+  const std::string input = InputText({&flat});
+  const std::string valid = SubmissionText({&flat}, {1});
+  ScratchFile inputFile(input), validFile(valid);
+  const std::string outcome =
+      Evaluated(inputFile.path, validFile.path, kReadBufferSize, Path::kBlock);
+  EXPECT_EQ(outcome.substr(0, outcome.find('|')),
+            "OK\n1\n1 " + std::to_string(flat.boxCount) + "\n");
+  EXPECT_EQ(Evaluated(inputFile.path, validFile.path, kReadBufferSize, Path::kPlain), outcome);
+  // The last cell of a row, then the first of the next: a box where the map has air, or air
+  // where it has a box.
+  for (const int32_t at : {998, 999, 250000, 500498}) {
+    Instance changed = flat;
+    const auto cell = static_cast<size_t>(at);
+    changed.labels[cell] = changed.labels[cell] == 0 ? flat.boxCount + 1 : 0;
+    ScratchFile changedFile(SubmissionText({&changed}, {1}));
+    SCOPED_TRACE("cell " + std::to_string(at));
+    const std::string plain =
+        Evaluated(inputFile.path, changedFile.path, kReadBufferSize, Path::kPlain);
+    EXPECT_EQ(plain.rfind("Napaka", 0), 0u);
+    EXPECT_EQ(Evaluated(inputFile.path, changedFile.path, kReadBufferSize, Path::kBlock), plain);
+  }
+}
+
 // Long lines: a row of many labels runs through many buffers, with numbers and the line's end
 // cut at every place, and every failure family at its end.
 TEST(BlockPaths, GiveThePlainPathsOutcomeOnLinesLongerThanTheBuffer) {

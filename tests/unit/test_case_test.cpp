@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "check/solution.h"
 #include "test_support.h"
@@ -49,6 +51,40 @@ TEST(TestCase, LargeMapsAreReadFromTheirBytes) {
   EXPECT_EQ(t.HeightAt(3999, 0), 255);
   EXPECT_EQ(FailureOf([&] { t.HeightAt(4000, 0); }), "94: " + kInternal);
   EXPECT_EQ(FailureOf([&] { t.HeightRef(0, 0); }), "93: " + kInternal);
+}
+
+// Maps of heights 0 and 1 kept a bit per height, rows of every width from 1 to 70 cells (whole
+// bytes, a part of one, both), each row starting on its own byte: every height reads back, and
+// unpacking writes exactly the map's bytes.
+TEST(TestCase, MapsKeptInBitsReadBackEveryHeight) {
+  std::mt19937 rng(20261217);
+  for (int32_t w = 1; w <= 70; ++w) {
+    SCOPED_TRACE("w " + std::to_string(w));
+    TestCase t;
+    t.w = w;
+    t.h = 3;
+    const auto cells = static_cast<size_t>(w) * 3;
+    std::vector<uint8_t> heights(cells);
+    for (uint8_t& height : heights) height = static_cast<uint8_t>(rng() % 2);
+    t.bits.assign(BitRowBytes(w) * 3, 0xee);
+    for (int32_t y = 0; y < 3; ++y) {
+      PackBits(heights.data() + static_cast<size_t>(y) * w, w,
+               t.bits.data() + static_cast<size_t>(y) * BitRowBytes(w));
+    }
+    for (int32_t y = 0; y < 3; ++y) {
+      for (int32_t x = 0; x < w; ++x) {
+        ASSERT_EQ(t.HeightAt(x, y), heights[static_cast<size_t>(x + y * w)]) << x << ", " << y;
+      }
+    }
+    std::vector<uint8_t> unpacked(cells + 8, 7);  // bytes past the map stay as they are
+    UnpackMap(t, unpacked.data());
+    EXPECT_EQ(std::vector<uint8_t>(unpacked.begin(), unpacked.begin() + static_cast<long>(cells)),
+              heights);
+    EXPECT_EQ(std::vector<uint8_t>(unpacked.begin() + static_cast<long>(cells), unpacked.end()),
+              std::vector<uint8_t>(8, 7));
+    EXPECT_EQ(FailureOf([&] { t.HeightRef(0, 0); }), "93: " + kInternal);
+    EXPECT_EQ(FailureOf([&] { t.HeightAt(w, 0); }), "94: " + kInternal);
+  }
 }
 
 TEST(TestCase, AllowedSizesTurnTheFootprintOnly) {
