@@ -7,7 +7,9 @@
 // masks come the first two numbers' lengths, and a shuffle moves each number's digits to the end
 // of its own eight-byte half, behind zeros, where three multiply-adds turn both halves into two
 // values. A pair is taken this way only when the two numbers have 1..8 digits, are parted by one
-// space and end within the sixteen bytes; anything else is read by the scalar steps.
+// space and end within the sixteen bytes; anything else is read by the scalar steps. A line read
+// alone finds its pairs' places 64 bytes at a time (TakePairs); two lines read side by side
+// take a pair of each in turn (TakeTwoRowsWide).
 #include <immintrin.h>
 
 #include <array>
@@ -254,18 +256,31 @@ const char* TakeDigitsWide(const char* p, const char* end, int32_t* out, int64_t
 
 [[gnu::target("ssse3")]] bool TakeTwoRowsWide(const char*& a, const char*& b, const char* end,
                                               int32_t* outA, int32_t* outB, int32_t count) {
-  // Each line's pairs wait on nothing of the other's: the two are read one after the other,
-  // and TakeRow takes the rest of each as it takes a line alone.
+  // A pair of each line at a time: the two lines' loads overlap as a window's pairs do, and
+  // with no window to find, lines of numbers of six digits and more go faster so.
   const char* p = a;
-  const char* q = b;
-  int64_t takenA = 0;
-  int64_t takenB = 0;
+  const char* q = b;  // after p: its window ends first
+  int32_t x = 0;
   while (kBlank[static_cast<unsigned char>(*p)]) ++p;
   while (kBlank[static_cast<unsigned char>(*q)]) ++q;
-  if (IsDigit(*p)) p = TakePairs(p, end, outA, takenA, count);
-  if (IsDigit(*q)) q = TakePairs(q, end, outB, takenB, count);
-  p = TakeRow(p, end, outA + takenA, count - static_cast<int32_t>(takenA));
-  q = TakeRow(q, end, outB + takenB, count - static_cast<int32_t>(takenB));
+  if (IsDigit(*p) && IsDigit(*q)) {
+    while (count - x >= 2 && end - q >= 16) {
+      const Pair pairA = FindPair(p);
+      const Pair pairB = FindPair(q);
+      if ((pairA.taken & pairB.taken) == 0) break;
+      StorePair(pairA, outA + x);
+      StorePair(pairB, outB + x);
+      x += 2;
+      p += pairA.length;
+      q += pairB.length;
+      if ((pairA.goesOn & pairB.goesOn) == 0) break;
+      ++p;
+      ++q;
+    }
+  }
+  // The rest of each line, as TakeRow reads it.
+  p = TakeRow(p, end, outA + x, count - x);
+  q = TakeRow(q, end, outB + x, count - x);
   if (p == nullptr || q == nullptr || q - 1 == end) return false;
   a = p;
   b = q;
