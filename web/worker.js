@@ -244,7 +244,7 @@ function feedPread(fd, iov, iovcnt, offsetLow, offsetHigh, pnum) {
 // ---- Synchronous reads, one slice of the file at a time ---------------------------------
 
 // Reads of a mounted file come from one slice of READ_AHEAD bytes read ahead at a time: the
-// evaluator's reader asks for 64 KiB at a time, and each read of a File from a worker costs a
+// evaluator's reader asks for 256 KiB at a time, and each read of a File from a worker costs a
 // round trip to the browser, which would dominate the time. Memory: one slice in use; a slice
 // used up is detached where that frees it, else left to the garbage collector.
 // Positioned reads (pread) come this way too.

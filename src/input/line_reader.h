@@ -26,7 +26,11 @@
 #include "input/parse_numbers.h"
 #include "input/scan_int.h"
 
-inline constexpr size_t kReadBufferSize = size_t{1} << 16;
+// The build may set another size for its system (CMakeLists.txt).
+#ifndef VZM_READ_BUFFER_BYTES
+#define VZM_READ_BUFFER_BYTES 65536
+#endif
+inline constexpr size_t kReadBufferSize = VZM_READ_BUFFER_BYTES;
 inline constexpr size_t kTextPrefix = 4096;
 // Bytes of the buffer after its capacity: the stop byte, then room for a word read at it.
 inline constexpr size_t kReadSlack = 8;
