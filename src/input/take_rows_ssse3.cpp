@@ -118,25 +118,25 @@ struct Window {
   unsigned limit;
 };
 
-[[gnu::target("ssse3"), gnu::always_inline]] inline uint64_t Bits(const char* p, char byte,
-                                                                  bool digits) {
+// The bytes of the sixteen at p that are digits, and those that are spaces, as bits.
+[[gnu::target("ssse3"), gnu::always_inline]] inline uint64_t DigitBits(const char* p) {
+  const __m128i value =
+      _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
+  const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(value, _mm_set1_epi8(9)), value);
+  return static_cast<uint64_t>(_mm_movemask_epi8(isDigit));
+}
+
+[[gnu::target("ssse3"), gnu::always_inline]] inline uint64_t SpaceBits(const char* p) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  __m128i found;
-  if (digits) {
-    const __m128i value = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-    found = _mm_cmpeq_epi8(_mm_min_epu8(value, _mm_set1_epi8(9)), value);
-  } else {
-    found = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(byte));
-  }
-  return static_cast<uint64_t>(_mm_movemask_epi8(found));
+  return static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
 }
 
 [[gnu::target("ssse3"), gnu::always_inline]] inline Window FindWindow(const char* p) {
-  const uint64_t digit = Bits(p, 0, true) | Bits(p + 16, 0, true) << 16 |
-                         Bits(p + 32, 0, true) << 32 | Bits(p + 48, 0, true) << 48;
+  const uint64_t digit =
+      DigitBits(p) | DigitBits(p + 16) << 16 | DigitBits(p + 32) << 32 | DigitBits(p + 48) << 48;
   Window window{};
-  window.space = Bits(p, ' ', false) | Bits(p + 16, ' ', false) << 16 |
-                 Bits(p + 32, ' ', false) << 32 | Bits(p + 48, ' ', false) << 48;
+  window.space =
+      SpaceBits(p) | SpaceBits(p + 16) << 16 | SpaceBits(p + 32) << 32 | SpaceBits(p + 48) << 48;
   window.other = ~digit;
   uint64_t eight = digit & digit >> 1;  // where two digits in a row start, then four, then eight
   eight &= eight >> 2;
@@ -236,11 +236,9 @@ const char* TakeDigitsWide(const char* p, const char* end, int32_t* out, int64_t
 
 [[gnu::target("ssse3")]] const char* TakeRowWide(const char* p, const char* end, int32_t* out,
                                                  int32_t count) {
-  int32_t x = 0;
-  while (count - x >= 8 && end - p >= 16 && TakeEightDigits(p, ' ', out + x)) {
-    p += 16;
-    x += 8;
-  }
+  int64_t eights = 0;
+  p = TakeDigits(p, end, out, eights, count, ' ');
+  auto x = static_cast<int32_t>(eights);
   while (count - x >= 4 && end - p >= 8 && TakeFourDigits(p, out + x)) {
     p += 8;
     x += 4;
