@@ -9,7 +9,8 @@
 // values. A pair is taken this way only when the two numbers have 1..8 digits, are parted by one
 // space and end within the sixteen bytes; anything else is read by the scalar steps. A line read
 // alone finds its pairs' places 64 bytes at a time (TakePairs); two lines read side by side
-// take a pair of each in turn (TakeTwoRowsWide).
+// take eight numbers of each in turn, placed from a window each (TakeEight), and then a pair of
+// each (TakeTwoRowsWide).
 #include <immintrin.h>
 
 #include <array>
@@ -147,6 +148,51 @@ struct Window {
   return window;
 }
 
+// The pair of numbers from p + at to p + space and on to p + next (1..7 digits each), as four
+// 32-bit values: each number's first four digits, then its last four (StorePair's fours).
+[[gnu::target("ssse3"), gnu::always_inline]] inline __m128i PairFours(const char* p, unsigned at,
+                                                                      unsigned space,
+                                                                      unsigned next) {
+  const __m128i digits =
+      _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), _mm_set1_epi8('0'));
+  const Control& control = kControl[space - at][next - space - 1];
+  const __m128i aligned =
+      _mm_shuffle_epi8(digits, _mm_load_si128(reinterpret_cast<const __m128i*>(control.data())));
+  return _mm_madd_epi16(_mm_maddubs_epi16(aligned, _mm_set1_epi16(0x010a)),
+                        _mm_set1_epi32(0x00010064));
+}
+
+// Takes the first eight numbers of the 64-byte window at p (at a digit) into out[0..8) when all
+// eight are plain (1..7 digits each, one space after each) and the eighth's space lies in the
+// window's first 56 bytes and before its limit; returns the bytes taken, the eighth's space too, or
+// 0, with out[] then partly written. The numbers' places come from the window's bits alone, so that
+// the eight are read in parallel, and two pairs' values are combined and stored four at a time. The
+// bytes from p to p + 80 must be readable.
+[[gnu::target("ssse3"), gnu::always_inline]] inline unsigned TakeEight(const char* p,
+                                                                       int32_t* out) {
+  const Window window = FindWindow(p);
+  // The window's last eight bytes count as no digits, so that the eight counts below never meet
+  // a zero; eight numbers that reach them are not taken.
+  constexpr uint64_t kLastEight = uint64_t{0xff} << 56;
+  uint64_t other = window.other | kLastEight;
+  std::array<unsigned, 8> ends{};  // the place after each number
+#pragma GCC unroll 8
+  for (size_t k = 0; k < ends.size(); ++k) {
+    ends[k] = static_cast<unsigned>(__builtin_ctzll(other));
+    other &= other - 1;
+  }
+  const __m128i tenThousand = _mm_set1_epi32(0x00012710);
+  const __m128i first = _mm_packs_epi32(PairFours(p, 0, ends[0], ends[1]),
+                                        PairFours(p, ends[1] + 1, ends[2], ends[3]));
+  const __m128i second = _mm_packs_epi32(PairFours(p, ends[3] + 1, ends[4], ends[5]),
+                                         PairFours(p, ends[5] + 1, ends[6], ends[7]));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_madd_epi16(first, tenThousand));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_madd_epi16(second, tenThousand));
+  const unsigned last = ends[7];
+  const bool taken = ends[0] != 0 && last < window.limit && last < 56;
+  return taken ? last + 1 : 0;
+}
+
 // TakePairsWide where the processor has the shuffles. The numbers' places come from the bits of
 // a 64-byte window, found once for the window: the next pair's place then waits only on clearing
 // two bits, not on the load of the pair before it, so that pairs are read in parallel, and a pair
@@ -254,14 +300,22 @@ const char* TakeDigitsWide(const char* p, const char* end, int32_t* out, int64_t
 
 [[gnu::target("ssse3")]] bool TakeTwoRowsWide(const char*& a, const char*& b, const char* end,
                                               int32_t* outA, int32_t* outB, int32_t count) {
-  // A pair of each line at a time: the two lines' loads overlap as a window's pairs do, and
-  // with no window to find, lines of numbers of six digits and more go faster so.
+  // Eight numbers of each line at a time while both go on plainly, then a pair of each line at a
+  // time, the two lines' loads overlapping as a window's pairs do.
   const char* p = a;
   const char* q = b;  // after p: its window ends first
   int32_t x = 0;
   while (kBlank[static_cast<unsigned char>(*p)]) ++p;
   while (kBlank[static_cast<unsigned char>(*q)]) ++q;
   if (IsDigit(*p) && IsDigit(*q)) {
+    while (count - x >= 8 && end - q >= 80) {
+      const unsigned takenA = TakeEight(p, outA + x);
+      const unsigned takenB = TakeEight(q, outB + x);
+      if (takenA == 0 || takenB == 0) break;
+      p += takenA;
+      q += takenB;
+      x += 8;
+    }
     while (count - x >= 2 && end - q >= 16) {
       const Pair pairA = FindPair(p);
       const Pair pairB = FindPair(q);

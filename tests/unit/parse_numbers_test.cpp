@@ -319,19 +319,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, TakeTwoRowsLines,
 
 // A label line as generators and hand-made files write it: `count` numbers of 1 to 11 digits
 // (mostly up to eight, as labels are), mostly parted by one space; now and then another blank,
-// two spaces, blanks at either end, a bad byte, or one number more or less.
-std::string GeneratedLine(std::mt19937& rng, int32_t count) {
+// two spaces, blanks at either end, a bad byte, or one number more or less. A `plain` line holds
+// long runs of numbers of 1 to 7 digits parted by one space, with the same things now and then,
+// but rarer.
+std::string GeneratedLine(std::mt19937& rng, int32_t count, bool plain) {
   auto chance = [&](int percent) { return static_cast<int>(rng() % 100) < percent; };
+  // Where a line that is not plain has something odd at 1 in 100 numbers, a plain one has it at
+  // 1 in 1000.
+  auto rare = [&](int percent) { return static_cast<int>(rng() % (plain ? 1000 : 100)) < percent; };
   const int32_t written = chance(5) ? count + (chance(50) ? 1 : -1) : count;
   std::string line;
   if (chance(5)) line += chance(50) ? " " : "\t";
   for (int32_t i = 0; i < written; ++i) {
     if (i > 0) {
-      line += chance(3) ? (chance(50) ? "\t" : "  ") : " ";
+      line += rare(3) ? (chance(50) ? "\t" : "  ") : " ";
     }
-    const int width = chance(4) ? 9 + static_cast<int>(rng() % 3) : 1 + static_cast<int>(rng() % 8);
+    const int longest = plain ? 7 : 8;
+    const int width =
+        rare(4) ? 9 + static_cast<int>(rng() % 3) : 1 + static_cast<int>(rng() % longest);
     for (int k = 0; k < width; ++k) line += static_cast<char>('0' + rng() % 10);
-    if (chance(1)) line += "-,.x\x80"[rng() % 5];
+    if (rare(1)) line += "-,.x\x80"[rng() % 5];
   }
   if (chance(5)) line += chance(50) ? " \r" : " ";
   return line;
@@ -344,10 +351,12 @@ TEST(WideRows, AgreeWithTheScalarReadersOnGeneratedLines) {
   SKIP_WIDE_WITHOUT_SHUFFLES(true);
   std::mt19937 rng(20261217);
   for (int round = 0; round < 3000; ++round) {
-    // Now and then lines long enough for the readers' 64-byte windows to follow one another.
-    const auto count = static_cast<int32_t>(round % 8 == 0 ? 41 + rng() % 300 : 1 + rng() % 40);
-    const std::string a = GeneratedLine(rng, count);
-    const std::string b = GeneratedLine(rng, count);
+    // Now and then lines long enough for the readers' 64-byte windows to follow one another, and
+    // plain ones, which the two-line reader takes eight numbers at a time.
+    const bool plain = round % 4 == 1;
+    const auto count = static_cast<int32_t>(round % 8 < 2 ? 41 + rng() % 300 : 1 + rng() % 40);
+    const std::string a = GeneratedLine(rng, count, plain);
+    const std::string b = GeneratedLine(rng, count, plain);
     // Bytes of a following line before the stop byte (none: B's line feed is the stop byte).
     const size_t slack = rng() % 24;
     std::string buffer = a + "\n" + b + "\n" + std::string(slack, '7');
