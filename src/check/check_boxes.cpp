@@ -312,9 +312,11 @@ bool QuickPass(const Grid& grid, const TestCase& testCase, int32_t& boxes) {
 // and positive, three cells hold one label exactly when (p = q) != (r = s) and (p = r) != (q = s):
 // an odd number of equal pairs among the four sides, on both pairs of opposite sides. Those side
 // equalities are the cells' flags: each cell's equality to the cell before it along x, y and z.
-// A box starts at each labelled cell equal to none of the three; it is a box of one cell when the
-// cells after it along x, y and z differ too, and otherwise its extents are the runs of its label
-// from its start cell.
+// A box ends at each labelled cell equal to none of the cells after it along x, y and z (kAlone);
+// it is a box of one cell when it equals none of the three before it either, and otherwise its
+// extents are the runs of its label that end at that cell: along x, read back from the row's
+// flags, and along y and z, counted for every cell as the rows go (RowRuns), so that measuring a
+// box reads no cell of the grid.
 //
 // This pass costs the same for every cell, QuickPass for every box (and, for a box as wide as
 // the grid, little more than reading it): grids narrower than kWindowWidth (a tower, where this
@@ -330,44 +332,32 @@ void GoOn(const uint8_t* from, uint8_t same, int32_t w, uint8_t* out) {
   }
 }
 
-// The extents of a box that starts at `cell` (in row y of layer z, its flags at `flags`), given
-// that the grid is made of boxes: the runs of its label along x (read from the flags of the row,
-// eight at a time, up to the flag of 0 after it), y and z. Boxes of up to four cells a side, most
-// of them, are measured without a branch.
+// The extents of a box that ends at `cell` (in row y of layer z, its flags at `flags`), given
+// that the grid is made of boxes: the run of its label along x, read back from the flags of the
+// row, eight at a time, down to the flag of 0 before it; along y and z, the runs that RowRuns
+// counted (`alongY`, `alongZ`). A count of 255 may stand for more: the cells themselves are then
+// counted back.
 BoxSize Extents(const Grid& g, const int32_t* cell, const uint8_t* flags, int32_t y, int32_t z,
-                const int32_t* zeros) {
-  BoxSize size{1, 1, 1};
-  for (const uint8_t* next = flags + 1;; next += 8) {  // the row's flag of 0 ends the run
+                uint8_t alongY, uint8_t alongZ) {
+  BoxSize size{1, alongY, alongZ};
+  for (const uint8_t* last = flags;; last -= 8) {  // the row's flag of 0 ends the run
     uint64_t word = 0;
-    std::memcpy(&word, next, sizeof word);
+    std::memcpy(&word, last - 7, sizeof word);
     if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    const uint64_t ends = ~word & 0x0101010101010101 * kSameX;  // cells not going on along x
-    if (ends != 0) {
-      size.dx += std::countr_zero(ends) / 8;
+    const uint64_t stops = ~word & 0x0101010101010101 * kSameX;  // cells not going on along x
+    if (stops != 0) {
+      size.dx += std::countl_zero(stops) / 8;  // the cells after the last that stops the run
       break;
     }
     size.dx += 8;
   }
-  // Along y and z: the next four cells compared at once, with `zeros` (a 0) read in place of
-  // those past the grid's end, so that a box of up to four cells that way takes no branch.
-  auto run = [cell, zeros](size_t step, int32_t left) {
-    const int32_t label = *cell;
-    const int32_t* const a = left > 1 ? cell + step : zeros;
-    const int32_t* const b = left > 2 ? cell + 2 * step : zeros;
-    const int32_t* const c = left > 3 ? cell + 3 * step : zeros;
-    const int32_t* const e = left > 4 ? cell + 4 * step : zeros;
-    const auto one = static_cast<int32_t>(*a == label);
-    const int32_t two = one & static_cast<int32_t>(*b == label);
-    const int32_t three = two & static_cast<int32_t>(*c == label);
-    const int32_t four = three & static_cast<int32_t>(*e == label);
-    int32_t n = 1 + one + two + three + four;
-    if (four != 0) {
-      while (n < left && cell[static_cast<size_t>(n) * step] == label) ++n;
-    }
+  auto back = [cell](size_t step, int32_t most) {
+    int32_t n = 1;
+    while (n < most && cell[-static_cast<ptrdiff_t>(static_cast<size_t>(n) * step)] == *cell) ++n;
     return n;
   };
-  size.dy = run(g.row, g.h - y);
-  size.dz = run(g.layer, g.d - z);
+  if (alongY == 255) size.dy = back(g.row, y + 1);
+  if (alongZ == 255) size.dz = back(g.layer, z + 1);
   return size;
 }
 
@@ -375,87 +365,108 @@ bool WindowPass(Solution& solution, const Grid& g, const TestCase& testCase, int
   const int32_t w = g.w, h = g.h, d = g.d;
   // A row of flags takes a byte of 0, then w flags; a row of 0 flags stands for the rows before
   // the first along y and z. Then two layers of flag rows, and bytes of 0 that the last row's
-  // word-at-a-time reads run into.
+  // word-at-a-time reads run into. After them the run counts (RowRuns), in rows of w rounded up
+  // to 16: two rows along y, used in turn, and a layer along z (one row, rewritten, for a grid of
+  // one layer, whose runs along z are all 1). A grid of one row and one layer counts none.
   constexpr size_t kSlack = 16;
   const auto stride = static_cast<size_t>(w) + 1;
   const size_t layerFlags = stride * static_cast<size_t>(h);
+  const bool counting = h > 1 || d > 1;
+  const size_t runStride = counting ? (static_cast<size_t>(w) + 15) / 16 * 16 : 0;
+  const size_t runRows = 2 + (d > 1 ? static_cast<size_t>(h) : 1);
+  const size_t flagBytes = stride + kSlack + 2 * layerFlags + kSlack;
   auto& flags = solution.flags;
-  flags.resize(stride + kSlack + 2 * layerFlags + kSlack);
+  flags.resize(flagBytes + runStride * runRows);
   std::fill_n(flags.data(), stride + kSlack, uint8_t{0});
   const uint8_t* const none = flags.data() + 1;
   uint8_t* below = flags.data() + stride + kSlack;
   uint8_t* current = below + layerFlags;
   for (size_t at = 0; at < 2 * layerFlags; at += stride) below[at] = 0;
   std::fill_n(current + layerFlags, kSlack, uint8_t{0});
-  static constexpr int32_t kZero = 0;
+  uint8_t* frontRuns = flags.data() + flagBytes;
+  uint8_t* runs = frontRuns + runStride;
+  uint8_t* const zRuns = runs + runStride;
+  const size_t zRunStride = d > 1 ? runStride : 0;
+  // The first row and layer read counts that their flags then mask off: zeros keep them defined.
+  std::fill_n(frontRuns, runStride * runRows, uint8_t{0});
 
   SizeMemo memo;
   const bool unitAllowed = testCase.IsAllowed(BoxSize{1, 1, 1});
   int64_t found = 0;
-  // Box starts listed (below), with room for a word's 64 places written past the last.
+  // Box ends listed (below), with room for a word's 64 places written past the last.
   constexpr ptrdiff_t kListed = 1024;
-  std::array<int32_t, kListed + 64> startList;
-  std::vector<uint64_t> startBits(static_cast<size_t>(w + 63) / 64);
+  std::array<int32_t, kListed + 64> endList;
+  std::vector<uint64_t> endBits(static_cast<size_t>(w + 63) / 64);
   for (int32_t z = 0; z < d; ++z) {
     for (int32_t y = 0; y < h; ++y) {
       const int32_t* const row = g.cells + g.Index(0, y, z);
       uint8_t* const out = current + stride * static_cast<size_t>(y) + 1;
       const uint8_t* const front = y > 0 ? out - stride : none;
       const uint8_t* const down = z > 0 ? below + stride * static_cast<size_t>(y) + 1 : none;
+      uint8_t* const layerRuns = zRuns + zRunStride * static_cast<size_t>(y);
       // A row equal to the one before it, where the layer below has two equal rows there too,
-      // goes on every box of that row and closes no window: its flags are those of the row
-      // before it, with its cells now equal to their neighbours along y. The same along z.
-      if (y > 0 && std::equal(row, row + w, row - g.row) &&
-          (z == 0 || std::equal(row - g.layer, row - g.layer + w, row - g.layer - g.row))) {
-        GoOn(front, kSameY, w, out);
-        continue;
-      }
-      if (z > 0 && std::equal(row, row + w, row - g.layer) &&
-          (y == 0 || std::equal(row - g.row, row - g.row + w, row - g.layer - g.row))) {
-        GoOn(down, kSameZ, w, out);
+      // goes on every box of that row and closes no window; where the row after it is equal
+      // too, it ends no box either. Its flags are then those of the row before it, with its cells
+      // now equal to their neighbours along y. The same along z.
+      const bool goesOnY =
+          y > 0 && y + 1 < h && std::equal(row, row + w, row - g.row) &&
+          std::equal(row, row + w, row + g.row) &&
+          (z == 0 || std::equal(row - g.layer, row - g.layer + w, row - g.layer - g.row));
+      const bool goesOnZ =
+          !goesOnY && z > 0 && z + 1 < d && std::equal(row, row + w, row - g.layer) &&
+          std::equal(row, row + w, row + g.layer) &&
+          (y == 0 || std::equal(row - g.row, row - g.row + w, row - g.layer - g.row));
+      if (goesOnY || goesOnZ) {
+        GoOn(goesOnY ? front : down, goesOnY ? kSameY : kSameZ, w, out);
+        RowRunsWide(out, frontRuns, runs, layerRuns, w);
+        std::swap(frontRuns, runs);
         continue;
       }
       RowFlagsWide(RowAround{row, y > 0 ? row - g.row : row, z > 0 ? row - g.layer : row,
                              y + 1 < h ? row + g.row : row, z + 1 < d ? row + g.layer : row, y > 0,
                              z > 0, y + 1 < h, z + 1 < d, w},
                    out);
+      if (counting) RowRunsWide(out, frontRuns, runs, layerRuns, w);
       int64_t units = 0;
-      if (!RowStartsWide(out, front, down, w, startBits.data(), units)) return false;
+      if (!RowEndsWide(out, front, down, w, endBits.data(), units)) return false;
       if (units != 0 && !unitAllowed) return false;
       found += units;
-      // The boxes of more than one cell that start here, 64 cells at a time: listed first,
-      // eight places written at a time whatever their number, and measured after, at the row's
-      // end or when the list is nearly full: the loop over them ends once per row (or 1024
-      // cells), not once per word.
-      int32_t* list = startList.data();
+      // The boxes of more than one cell that end here, 64 cells at a time: listed first, eight
+      // places written at a time whatever their number, and measured after, at the row's end or
+      // when the list is nearly full: the loop over them ends once per row (or 1024 cells), not
+      // once per word.
+      int32_t* list = endList.data();
       for (int32_t x0 = 0; x0 < w; x0 += 64) {
-        uint64_t starts = startBits[static_cast<size_t>(x0 / 64)];  // bit k: cell x0 + k
-        // The number of starts: bits summed in pairs, fours and bytes, and the bytes' sums
+        uint64_t ends = endBits[static_cast<size_t>(x0 / 64)];  // bit k: cell x0 + k
+        // The number of ends: bits summed in pairs, fours and bytes, and the bytes' sums
         // gathered in the top byte by a multiplication (no popcount call on a baseline x86-64
         // build).
-        uint64_t perByte = starts - ((starts >> 1) & 0x5555555555555555);
+        uint64_t perByte = ends - ((ends >> 1) & 0x5555555555555555);
         perByte = (perByte & 0x3333333333333333) + ((perByte >> 2) & 0x3333333333333333);
         perByte = (perByte + (perByte >> 4)) & 0x0f0f0f0f0f0f0f0f;
         const auto n = static_cast<int32_t>((perByte * 0x0101010101010101) >> 56);
         for (int32_t k = 0; k < n; k += 8) {
 #pragma GCC unroll 8
-          for (int32_t j = 0; j < 8; ++j) {  // past the last start: 63 + x0, never read
-            // The top bit set changes no start's place, and spares a test for no bits.
-            list[k + j] = x0 + std::countr_zero(starts | uint64_t{1} << 63);
-            starts &= starts - 1;
+          for (int32_t j = 0; j < 8; ++j) {  // past the last end: 63 + x0, never read
+            // The top bit set changes no end's place, and spares a test for no bits.
+            list[k + j] = x0 + std::countr_zero(ends | uint64_t{1} << 63);
+            ends &= ends - 1;
           }
         }
         list += n;
-        if (list - startList.data() >= kListed - 64 || w - x0 <= 64) {
-          for (const int32_t* at = startList.data(); at != list; ++at) {
+        if (list - endList.data() >= kListed - 64 || w - x0 <= 64) {
+          for (const int32_t* at = endList.data(); at != list; ++at) {
             const int32_t x = *at;
-            const BoxSize size = Extents(g, row + x, out + x, y, z, &kZero);
+            const auto alongY = counting ? runs[x] : uint8_t{1};
+            const auto alongZ = counting ? layerRuns[x] : uint8_t{1};
+            const BoxSize size = Extents(g, row + x, out + x, y, z, alongY, alongZ);
             if (!Allowed(memo, testCase, size)) return false;
             ++found;
           }
-          list = startList.data();
+          list = endList.data();
         }
       }
+      std::swap(frontRuns, runs);
     }
     std::swap(below, current);
   }

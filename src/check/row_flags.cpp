@@ -6,14 +6,14 @@
 
 namespace {
 
-// Which of the eight flags from `flags` on are `value` exactly: 0x80 in their bytes of the
-// result (in memory order), 0 elsewhere.
-uint64_t Exactly(const uint8_t* flags, uint8_t value) {
+// Which of the eight flags from `flags` on are `value` exactly in their bits of `mask`: 0x80 in
+// their bytes of the result (in memory order), 0 elsewhere.
+uint64_t Exactly(const uint8_t* flags, uint8_t mask, uint8_t value) {
   uint64_t word = 0;
   std::memcpy(&word, flags, sizeof word);
   if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  constexpr uint64_t kLow = 0x7f7f7f7f7f7f7f7f;
-  const uint64_t zero = word ^ (value * 0x0101010101010101);  // 0 where it is `value`
+  constexpr uint64_t kLow = 0x7f7f7f7f7f7f7f7f, kBytes = 0x0101010101010101;
+  const uint64_t zero = (word & (mask * kBytes)) ^ (value * kBytes);  // 0 where it is `value`
   return ~(((zero & kLow) + kLow) | zero | kLow);
 }
 
@@ -48,15 +48,12 @@ void RowFlags(const RowAround& around, int32_t from, int32_t to, uint8_t* out) {
   if (x == w - 1 && x < to) out[x] = flags(x, row[x - 1], 0u);
 }
 
-bool RowStarts(const uint8_t* out, const uint8_t* front, const uint8_t* down, int32_t w,
-               uint64_t* starts, int64_t& units) {
+bool RowEnds(const uint8_t* out, const uint8_t* front, const uint8_t* down, int32_t w,
+             uint64_t* ends, int64_t& units) {
   // The windows whose last cell lies in this row, in bytes (sixteen cells to a vector). In a
   // window, three cells hold one label exactly when an odd number of its sides join equal cells
   // on both pairs of opposite sides: flags' bits of the cell and its neighbours, compared.
-  // A cell starts a box where its flags but kAlone are kLabelled alone: the least of the
-  // flags' xor with it is 0 then (a minimum of bytes, which stays in bytes when vectorised;
-  // a compare would be widened to ints).
-  uint8_t odd = 0, least = 0xff;
+  uint8_t odd = 0;
   for (int32_t x = 0; x < w; ++x) {
     const uint8_t f = out[x];
     const auto left = static_cast<uint8_t>(f ^ out[x - 1]);
@@ -64,29 +61,34 @@ bool RowStarts(const uint8_t* out, const uint8_t* front, const uint8_t* down, in
     const auto under = static_cast<uint8_t>(f ^ down[x]);
     odd |=
         static_cast<uint8_t>((ahead & left >> 1) | (under & left >> 2) | (under >> 1 & ahead >> 2));
-    least = std::min(least, static_cast<uint8_t>((f ^ kLabelled) & ~kAlone));
   }
   if ((odd & 1) != 0) return false;
-  const int32_t words = (w + 63) / 64;
-  if (least != 0) {  // no box starts here
-    std::fill_n(starts, words, uint64_t{0});
-    return true;
-  }
-  // Eight flags at a time: boxes of one cell counted, the cells that start a larger box gathered
+  // Eight flags at a time: boxes of one cell counted, the cells that end a larger box gathered
   // into bits.
+  constexpr uint8_t kUnit = kLabelled | kAlone;
+  const int32_t words = (w + 63) / 64;
   for (int32_t word = 0; word < words; ++word) {
     uint64_t bits = 0;
     for (int32_t k = 0; k < 64 && 64 * word + k < w; k += 8) {
       const int32_t at = 64 * word + k, span = w - at;
       const uint64_t inRow = span >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * span)) - 1;
-      const uint64_t unitsHere = Exactly(out + at, kLabelled | kAlone) & inRow;
+      const uint64_t unitsHere = Exactly(out + at, 0xff, kUnit) & inRow;
       // One high bit a byte: their sum lands in the top byte, and a multiplication moves byte
       // i's to bit 56 + i (no popcount or bit gathering call on a baseline build).
       units += static_cast<int64_t>(((unitsHere >> 7) * 0x0101010101010101) >> 56);
-      const uint64_t startsHere = Exactly(out + at, kLabelled) & inRow;
-      bits |= (((startsHere >> 7) * 0x0102040810204080) >> 56) << k;
+      const uint64_t endsHere = Exactly(out + at, kUnit, kUnit) & ~unitsHere & inRow;
+      bits |= (((endsHere >> 7) * 0x0102040810204080) >> 56) << k;
     }
-    starts[word] = bits;
+    ends[word] = bits;
   }
   return true;
+}
+
+void RowRuns(const uint8_t* out, const uint8_t* frontRuns, uint8_t* runs, uint8_t* layerRuns,
+             int32_t w) {
+  auto next = [](uint8_t run) { return static_cast<uint8_t>(run == 255 ? 255 : run + 1); };
+  for (int32_t x = 0; x < w; ++x) {
+    runs[x] = (out[x] & kSameY) != 0 ? next(frontRuns[x]) : 1;
+    layerRuns[x] = (out[x] & kSameZ) != 0 ? next(layerRuns[x]) : 1;
+  }
 }

@@ -9,13 +9,21 @@
 // there is none, the row itself stands in, and `hasBefore` and the like say so. RowFlagsWide
 // (row_flags_wide.h) writes the whole row, with the same flags.
 //
-// RowStarts reads a row's flags, out[0..w) (w >= 16, out[-1] a byte of 0), with `front` and
+// RowEnds reads a row's flags, out[0..w) (w >= 16, out[-1] a byte of 0), with `front` and
 // `down`, the flags of the rows before it along y and z (zero flags where there is none), all
 // three readable 16 bytes past w. False when a 2 x 2 window whose last cell lies in this row holds
-// one positive label in exactly three of its cells. Otherwise it writes the row's box starts as
-// bits, 64 cells to a word (bit x % 64 of starts[x / 64], every one of the (w + 63) / 64 words
-// written), for the cells that start a box of more than one cell, and adds to `units` the number
-// of boxes of one cell in the row. RowStartsWide (row_flags_wide.h) gives the same answers.
+// one positive label in exactly three of its cells. Otherwise it writes the row's box ends as
+// bits, 64 cells to a word (bit x % 64 of ends[x / 64], every one of the (w + 63) / 64 words
+// written), for the cells that end a box of more than one cell (labelled, kAlone, and equal to a
+// cell before them), and adds to `units` the number of boxes of one cell in the row.
+// RowEndsWide (row_flags_wide.h) gives the same answers.
+//
+// RowRuns counts, for each cell of a row with flags out[0..w), the cells of its label in a row
+// along y and along z that end at it: runs[x] is 1 + frontRuns[x] where the cell has kSameY, and
+// 1 otherwise; layerRuns[x] becomes 1 + layerRuns[x] where it has kSameZ, and 1 otherwise. Both
+// counts stop at 255. RowRunsWide (row_flags_wide.h) writes the same counts, and may write any
+// bytes from runs[w] and layerRuns[w] up to w rounded up to 16 (it reads out, frontRuns and
+// layerRuns that far).
 #pragma once
 
 #include <cstdint>
@@ -34,5 +42,8 @@ struct RowAround {
 
 void RowFlags(const RowAround& around, int32_t from, int32_t to, uint8_t* out);
 
-bool RowStarts(const uint8_t* out, const uint8_t* front, const uint8_t* down, int32_t w,
-               uint64_t* starts, int64_t& units);
+bool RowEnds(const uint8_t* out, const uint8_t* front, const uint8_t* down, int32_t w,
+             uint64_t* ends, int64_t& units);
+
+void RowRuns(const uint8_t* out, const uint8_t* frontRuns, uint8_t* runs, uint8_t* layerRuns,
+             int32_t w);

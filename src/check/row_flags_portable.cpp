@@ -6,7 +6,12 @@ void RowFlagsWide(const RowAround& around, uint8_t* out) {
   RowFlags(around, 0, around.w, out);
 }
 
-bool RowStartsWide(const uint8_t* out, const uint8_t* front, const uint8_t* down, int32_t w,
-                   uint64_t* starts, int64_t& units) {
-  return RowStarts(out, front, down, w, starts, units);
+bool RowEndsWide(const uint8_t* out, const uint8_t* front, const uint8_t* down, int32_t w,
+                 uint64_t* ends, int64_t& units) {
+  return RowEnds(out, front, down, w, ends, units);
+}
+
+void RowRunsWide(const uint8_t* out, const uint8_t* frontRuns, uint8_t* runs, uint8_t* layerRuns,
+                 int32_t w) {
+  RowRuns(out, frontRuns, runs, layerRuns, w);
 }

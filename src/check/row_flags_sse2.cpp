@@ -59,18 +59,17 @@ void RowFlagsWide(const RowAround& around, uint8_t* out) {
   RowFlags(around, x, w, out);
 }
 
-bool RowStartsWide(const uint8_t* out, const uint8_t* front, const uint8_t* down, int32_t w,
-                   uint64_t* starts, int64_t& units) {
+bool RowEndsWide(const uint8_t* out, const uint8_t* front, const uint8_t* down, int32_t w,
+                 uint64_t* ends, int64_t& units) {
   const __m128i one = _mm_set1_epi8(1);
-  const __m128i startFlags = _mm_set1_epi8(kLabelled);
   const __m128i unitFlags = _mm_set1_epi8(kLabelled | kAlone);
   const __m128i zero = _mm_setzero_si128();
   __m128i odd = zero;
   __m128i unitSum = zero;  // two sums of units, in 64-bit halves
   auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-  // Sixteen cells from x on: the windows' test (as RowStarts words it, bit 0 of each byte; the
+  // Sixteen cells from x on: the windows' test (as RowEnds words it, bit 0 of each byte; the
   // 16-bit shifts move no byte's bit 1 or 2 into another's bit 0), the units among the cells
-  // `counted` marks, and the starts of larger boxes as bits.
+  // `counted` marks, and the ends of larger boxes as bits.
   auto sixteen = [&](int32_t x, __m128i counted) -> uint64_t {
     const __m128i f = load(out + x);
     const __m128i left = _mm_xor_si128(f, load(out + x - 1));
@@ -82,13 +81,14 @@ bool RowStartsWide(const uint8_t* out, const uint8_t* front, const uint8_t* down
                           _mm_and_si128(_mm_srli_epi16(under, 1), _mm_srli_epi16(ahead, 2))));
     const __m128i unit = _mm_and_si128(_mm_cmpeq_epi8(f, unitFlags), counted);
     unitSum = _mm_add_epi64(unitSum, _mm_sad_epu8(unit, zero));
-    const __m128i start = _mm_cmpeq_epi8(f, startFlags);
-    return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(start)));
+    const __m128i end = _mm_andnot_si128(_mm_cmpeq_epi8(f, unitFlags),
+                                         _mm_cmpeq_epi8(_mm_and_si128(f, unitFlags), unitFlags));
+    return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(end)));
   };
   const int32_t words = (w + 63) / 64;
-  std::fill_n(starts, words, uint64_t{0});
+  std::fill_n(ends, words, uint64_t{0});
   int32_t x = 0;
-  for (; x + 16 <= w; x += 16) starts[x / 64] |= sixteen(x, one) << (x % 64);
+  for (; x + 16 <= w; x += 16) ends[x / 64] |= sixteen(x, one) << (x % 64);
   if (x < w) {
     // The cells left over, in the sixteen that end at the row's end: those before x are seen
     // twice, alike, but counted once.
@@ -98,10 +98,28 @@ bool RowStartsWide(const uint8_t* out, const uint8_t* front, const uint8_t* down
         _mm_and_si128(_mm_cmpgt_epi8(place, _mm_set1_epi8(static_cast<char>(x - from - 1))), one);
     const uint64_t bits = sixteen(from, counted);
     const int32_t shift = from % 64;
-    starts[from / 64] |= bits << shift;
-    if (shift > 48) starts[from / 64 + 1] |= bits >> (64 - shift);
+    ends[from / 64] |= bits << shift;
+    if (shift > 48) ends[from / 64 + 1] |= bits >> (64 - shift);
   }
   if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(odd, one), one)) != 0) return false;
   units += _mm_cvtsi128_si64(unitSum) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(unitSum, unitSum));
   return true;
+}
+
+void RowRunsWide(const uint8_t* out, const uint8_t* frontRuns, uint8_t* runs, uint8_t* layerRuns,
+                 int32_t w) {
+  const __m128i sameY = _mm_set1_epi8(kSameY);
+  const __m128i sameZ = _mm_set1_epi8(kSameZ);
+  const __m128i one = _mm_set1_epi8(1);
+  auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  auto store = [](uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+  // A run goes on (the count before it, which the mask keeps, plus 1, stopping at 255) where
+  // the flag is set, and starts again at 1 where it is not.
+  for (int32_t x = 0; x < w; x += 16) {
+    const __m128i f = load(out + x);
+    const __m128i onY = _mm_cmpeq_epi8(_mm_and_si128(f, sameY), sameY);
+    store(runs + x, _mm_adds_epu8(_mm_and_si128(load(frontRuns + x), onY), one));
+    const __m128i onZ = _mm_cmpeq_epi8(_mm_and_si128(f, sameZ), sameZ);
+    store(layerRuns + x, _mm_adds_epu8(_mm_and_si128(load(layerRuns + x), onZ), one));
+  }
 }

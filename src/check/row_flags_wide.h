@@ -1,6 +1,6 @@
-// RowFlagsWide and RowStartsWide: RowFlags(around, 0, w, out) and RowStarts (row_flags.h), with the
-// same results, sixteen cells at a time in vector registers where the processor has them (x86-64
-// and WebAssembly); elsewhere they are RowFlags and RowStarts.
+// RowFlagsWide, RowEndsWide and RowRunsWide: RowFlags(around, 0, w, out), RowEnds and RowRuns
+// (row_flags.h), with the same results, sixteen cells at a time in vector registers where the
+// processor has them (x86-64 and WebAssembly); elsewhere they are RowFlags, RowEnds and RowRuns.
 #pragma once
 
 #include <cstdint>
@@ -9,5 +9,8 @@
 
 void RowFlagsWide(const RowAround& around, uint8_t* out);
 
-bool RowStartsWide(const uint8_t* out, const uint8_t* front, const uint8_t* down, int32_t w,
-                   uint64_t* starts, int64_t& units);
+bool RowEndsWide(const uint8_t* out, const uint8_t* front, const uint8_t* down, int32_t w,
+                 uint64_t* ends, int64_t& units);
+
+void RowRunsWide(const uint8_t* out, const uint8_t* frontRuns, uint8_t* runs, uint8_t* layerRuns,
+                 int32_t w);

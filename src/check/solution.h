@@ -26,7 +26,8 @@ struct Solution {
   int32_t h = 0;
   int32_t d = 0;
   int32_t boxCount = 0;
-  // The box check's working memory (two layers of a byte per cell), kept from entry to entry.
+  // The box check's working memory (three layers of a byte per cell: two of flags, one of run
+  // counts), kept from entry to entry.
   std::vector<uint8_t, BulkAllocator<uint8_t, false>> flags;
   // The bound test case's map as a byte per height, where the test case keeps it in bits.
   std::vector<uint8_t, BulkAllocator<uint8_t, false>> levels;

@@ -176,7 +176,8 @@ TEST(BoxPass, GivesTheFloodsOutcomeOnValidAndChangedGrids) {
 // Boxes of given sizes side by side along x, labelled 1, 2, ... in that order, the rest air,
 // against a list of allowed sizes: each of the quick passes (a grid narrower than 32 cells takes
 // one, a wider one the other) must answer each size as the allowed list does, also for sizes
-// that it remembers in one place (past 16 a side, two sizes may share one).
+// that it remembers in one place (past 16 a side, two sizes may share one), and take a valid
+// grid whole.
 struct SizeCase {
   const char* name;
   std::vector<BoxSize> boxes;
@@ -222,6 +223,14 @@ const SizeCase kSizeCases[] = {
      Row(1500, {2, 2, 1}, {2, 2, 1}, 700, {3, 1, 1}),
      {{2, 2, 1}},
      "219"},
+    // Boxes more than 255 cells long along y or z, whose runs the wide pass counts again from
+    // the grid, one of them a cell shorter or longer than the rest.
+    // One row and one layer, which counts no runs along y and z.
+    {"OneRowOneLayer", Row(40, {2, 1, 1}, {3, 1, 1}), {{2, 1, 1}, {3, 1, 1}}, "boxes 41"},
+    {"LongAlongY", Row(31, {1, 300, 1}, {1, 300, 1}), {{1, 300, 1}}, "boxes 32"},
+    {"LongAlongYOneShorter", Row(31, {1, 300, 1}, {1, 299, 1}), {{1, 300, 1}}, "219"},
+    {"LongAlongZ", Row(31, {1, 1, 256}, {1, 1, 256}), {{1, 1, 256}}, "boxes 32"},
+    {"LongAlongZOneLonger", Row(31, {1, 1, 255}, {1, 1, 256}), {{1, 1, 255}}, "219"},
 };
 
 void PrintTo(const SizeCase& c, std::ostream* os) {
@@ -252,6 +261,10 @@ TEST_P(AllowedSizes, AreAnsweredAsTheListSays) {
   const std::string plain = Checked(in, in.labels, c.allowed, Path::kPlain);
   EXPECT_EQ(plain.substr(0, c.outcome.size()), c.outcome);
   EXPECT_EQ(Checked(in, in.labels, c.allowed, Path::kBlock), plain);
+  // A valid grid is taken whole by the quick passes, without the flood.
+  if (c.outcome.rfind("boxes", 0) == 0) {
+    EXPECT_EQ(Quick(in, in.labels, c.allowed), plain);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AllowedSizes, testing::ValuesIn(kSizeCases),

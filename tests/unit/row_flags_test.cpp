@@ -81,7 +81,7 @@ struct FlagRow {
   const uint8_t* data() const { return bytes.data() + 1; }
 };
 
-TEST(RowStarts, FindsStartsUnitsAndWindowsOfThreeCells) {
+TEST(RowEnds, FindsEndsUnitsAndWindowsOfThreeCells) {
   constexpr uint8_t kStart = kLabelled, kUnit = kLabelled | kAlone;
   constexpr uint8_t kOn = kLabelled | kSameX;  // a cell that goes on a box along x
   std::vector<uint8_t> flags(20, 0);
@@ -89,14 +89,14 @@ TEST(RowStarts, FindsStartsUnitsAndWindowsOfThreeCells) {
   const FlagRow row(flags), zeros(std::vector<uint8_t>(20, 0));
   for (const bool wide : {false, true}) {
     SCOPED_TRACE(wide ? "wide" : "plain");
-    auto starts = [&](const FlagRow& of, const FlagRow& front, uint64_t& bits, int64_t& units) {
-      return wide ? RowStartsWide(of.data(), front.data(), zeros.data(), 20, &bits, units)
-                  : RowStarts(of.data(), front.data(), zeros.data(), 20, &bits, units);
+    auto ends = [&](const FlagRow& of, const FlagRow& front, uint64_t& bits, int64_t& units) {
+      return wide ? RowEndsWide(of.data(), front.data(), zeros.data(), 20, &bits, units)
+                  : RowEnds(of.data(), front.data(), zeros.data(), 20, &bits, units);
     };
     uint64_t bits = ~uint64_t{0};
     int64_t units = 5;
-    ASSERT_TRUE(starts(row, zeros, bits, units));
-    EXPECT_EQ(bits, uint64_t{1} << 2);  // the box of three cells; units are counted, not listed
+    ASSERT_TRUE(ends(row, zeros, bits, units));
+    EXPECT_EQ(bits, uint64_t{1} << 4);  // the box of three cells; units are counted, not listed
     EXPECT_EQ(units, 5 + 2);
     // The row before along y holds a box of two cells at cells 2 and 3; here cell 2 goes on that
     // box along y (kSameY) and cell 3 starts another: the window of cells 2 and 3, here and
@@ -107,11 +107,11 @@ TEST(RowStarts, FindsStartsUnitsAndWindowsOfThreeCells) {
     notched[2] = kStart | kSameY, notched[3] = kStart, notched[4] = kOn | kAlone;
     const FlagRow notchedRow(notched), frontRow(front);
     bits = 0, units = 0;
-    EXPECT_FALSE(starts(notchedRow, frontRow, bits, units));
+    EXPECT_FALSE(ends(notchedRow, frontRow, bits, units));
   }
 }
 
-TEST(RowStarts, WideStartsAreThePlainOnes) {
+TEST(RowEnds, WideEndsAreThePlainOnes) {
   std::mt19937 rng(20261218);
   // Flags of cells in boxes along x alone (every window closes on an even number of cells), or
   // any flags at all (most rows then close a window of three cells).
@@ -132,14 +132,63 @@ TEST(RowStarts, WideStartsAreThePlainOnes) {
       std::vector<uint64_t> plainBits(words, 0xee), wideBits(words, 0xee);
       int64_t plainUnits = 3, wideUnits = 3;
       const bool plain =
-          RowStarts(row.data(), front.data(), down.data(), w, plainBits.data(), plainUnits);
+          RowEnds(row.data(), front.data(), down.data(), w, plainBits.data(), plainUnits);
       const bool wide =
-          RowStartsWide(row.data(), front.data(), down.data(), w, wideBits.data(), wideUnits);
+          RowEndsWide(row.data(), front.data(), down.data(), w, wideBits.data(), wideUnits);
       ASSERT_EQ(wide, plain) << "w " << w << " round " << round;
       if (!plain) continue;
       ASSERT_EQ(wideBits, plainBits) << "w " << w << " round " << round;
       ASSERT_EQ(wideUnits, plainUnits) << "w " << w << " round " << round;
     }
+  }
+}
+
+// The runs along y and z: counted on where the flag says the cell goes on, from 1 elsewhere,
+// stopping at 255; the wide form writes the plain one's counts.
+TEST(RowRuns, CountOnWhereCellsGoOnAndStopAt255) {
+  constexpr uint8_t kOnBoth = kLabelled | kSameY | kSameZ;
+  const std::vector<uint8_t> flags{
+      0, kLabelled, kLabelled | kSameY, kLabelled | kSameZ, kOnBoth, kOnBoth, kOnBoth};
+  const std::vector<uint8_t> front{9, 9, 9, 9, 3, 254, 255};
+  const std::vector<uint8_t> layer{7, 7, 7, 7, 5, 255, 254};
+  for (const bool wide : {false, true}) {
+    SCOPED_TRACE(wide ? "wide" : "plain");
+    // Sixteen bytes each, as the wide form may read and write.
+    std::vector<uint8_t> out(16, 0), frontRuns(16, 0), runs(16, 0), layerRuns(16, 0);
+    std::copy(flags.begin(), flags.end(), out.begin());
+    std::copy(front.begin(), front.end(), frontRuns.begin());
+    std::copy(layer.begin(), layer.end(), layerRuns.begin());
+    const auto w = static_cast<int32_t>(flags.size());
+    if (wide) {
+      RowRunsWide(out.data(), frontRuns.data(), runs.data(), layerRuns.data(), w);
+    } else {
+      RowRuns(out.data(), frontRuns.data(), runs.data(), layerRuns.data(), w);
+    }
+    runs.resize(flags.size());
+    layerRuns.resize(flags.size());
+    EXPECT_EQ(runs, (std::vector<uint8_t>{1, 1, 10, 1, 4, 255, 255}));
+    EXPECT_EQ(layerRuns, (std::vector<uint8_t>{1, 1, 1, 8, 6, 255, 255}));
+  }
+}
+
+TEST(RowRuns, WideRunsAreThePlainOnes) {
+  std::mt19937 rng(20261219);
+  for (int32_t w = 1; w <= 100; ++w) {
+    const size_t room = static_cast<size_t>(w + 15) / 16 * 16;
+    std::vector<uint8_t> out(room), frontRuns(room), layer(room);
+    for (size_t x = 0; x < room; ++x) {
+      out[x] = static_cast<uint8_t>(rng() % 32);
+      frontRuns[x] = static_cast<uint8_t>(rng() % 4 == 0 ? 250 + rng() % 6 : rng() % 8);
+      layer[x] = static_cast<uint8_t>(rng() % 4 == 0 ? 250 + rng() % 6 : rng() % 8);
+    }
+    std::vector<uint8_t> plainRuns(room, 0), wideRuns(room, 0), plainLayer = layer,
+                                                                wideLayer = layer;
+    RowRuns(out.data(), frontRuns.data(), plainRuns.data(), plainLayer.data(), w);
+    RowRunsWide(out.data(), frontRuns.data(), wideRuns.data(), wideLayer.data(), w);
+    const auto used = static_cast<size_t>(w);
+    plainRuns.resize(used), wideRuns.resize(used), plainLayer.resize(used), wideLayer.resize(used);
+    ASSERT_EQ(wideRuns, plainRuns) << "w " << w;
+    ASSERT_EQ(wideLayer, plainLayer) << "w " << w;
   }
 }
 
