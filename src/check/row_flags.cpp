@@ -92,3 +92,11 @@ void RowRuns(const uint8_t* out, const uint8_t* frontRuns, uint8_t* runs, uint8_
     layerRuns[x] = (out[x] & kSameZ) != 0 ? next(layerRuns[x]) : 1;
   }
 }
+
+bool RowFitsMap(const int32_t* row, const uint8_t* heights, int32_t w, int32_t z) {
+  unsigned wrong = 0;
+  for (int32_t x = 0; x < w; ++x) {
+    wrong |= static_cast<unsigned>(z < heights[x]) ^ static_cast<unsigned>(row[x] != 0);
+  }
+  return wrong == 0;
+}

@@ -24,6 +24,9 @@
 // counts stop at 255. RowRunsWide (row_flags_wide.h) writes the same counts, and may write any
 // bytes from runs[w] and layerRuns[w] up to w rounded up to 16 (it reads out, frontRuns and
 // layerRuns that far).
+// RowFitsMap tells whether a label row at height z fits its row of the map, `heights`, one byte
+// per height: every cell labelled (not 0) exactly where z lies below its height. RowFitsMapWide
+// (row_flags_wide.h) gives the same answer.
 #pragma once
 
 #include <cstdint>
@@ -47,3 +50,5 @@ bool RowEnds(const uint8_t* out, const uint8_t* front, const uint8_t* down, int3
 
 void RowRuns(const uint8_t* out, const uint8_t* frontRuns, uint8_t* runs, uint8_t* layerRuns,
              int32_t w);
+
+bool RowFitsMap(const int32_t* row, const uint8_t* heights, int32_t w, int32_t z);

@@ -15,3 +15,7 @@ void RowRunsWide(const uint8_t* out, const uint8_t* frontRuns, uint8_t* runs, ui
                  int32_t w) {
   RowRuns(out, frontRuns, runs, layerRuns, w);
 }
+
+bool RowFitsMapWide(const int32_t* row, const uint8_t* heights, int32_t w, int32_t z) {
+  return RowFitsMap(row, heights, w, z);
+}

@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <utility>
 
+#include "check/row_flags_wide.h"
 #include "input/take_rows_wide.h"
 #include "run/fail.h"
 
@@ -138,6 +140,8 @@ template <class Height>
   unsigned wrong = 0;
   if (c.w == 1) {
     wrong = static_cast<unsigned>(c.z < c.heights[0]) ^ static_cast<unsigned>(c.row[0] != 0);
+  } else if constexpr (std::is_same_v<Height, uint8_t>) {
+    wrong = static_cast<unsigned>(!RowFitsMapWide(c.row, c.heights, c.w, c.z));
   } else {
     for (int32_t x = 0; x < c.w; ++x) {
       wrong |= static_cast<unsigned>(c.z < c.heights[x]) ^ static_cast<unsigned>(c.row[x] != 0);

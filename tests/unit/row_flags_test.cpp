@@ -192,4 +192,30 @@ TEST(RowRuns, WideRunsAreThePlainOnes) {
   }
 }
 
+// A label row against its row of the map, where each cell may be wrong alone: the plain check
+// finds exactly that cell, and the wide one agrees, for rows of every width up to 100 (the
+// sixteen cells that end the row seen twice) and levels near 0 and past the bytes' 255.
+TEST(RowFitsMap, FindsAWrongCellAnywhereAsThePlainCheckDoes) {
+  std::mt19937 rng(20261220);
+  for (int32_t w = 1; w <= 100; ++w) {
+    for (const int32_t z : {0, 1, 7, 254, 255, 256, 100000}) {
+      std::vector<uint8_t> heights(static_cast<size_t>(w));
+      std::vector<int32_t> row(static_cast<size_t>(w));
+      for (size_t x = 0; x < heights.size(); ++x) {
+        heights[x] = static_cast<uint8_t>(rng() % 3 == 0 ? 255 - rng() % 3 : rng() % 9);
+        row[x] = z < heights[x] ? 1 + static_cast<int32_t>(rng() % 1000) : 0;
+      }
+      ASSERT_TRUE(RowFitsMap(row.data(), heights.data(), w, z)) << "w " << w << " z " << z;
+      ASSERT_TRUE(RowFitsMapWide(row.data(), heights.data(), w, z)) << "w " << w << " z " << z;
+      for (size_t x = 0; x < row.size(); ++x) {  // each cell wrong alone
+        const int32_t kept = row[x];
+        row[x] = kept == 0 ? 5 : 0;
+        ASSERT_FALSE(RowFitsMap(row.data(), heights.data(), w, z)) << "w " << w << " x " << x;
+        ASSERT_FALSE(RowFitsMapWide(row.data(), heights.data(), w, z)) << "w " << w << " x " << x;
+        row[x] = kept;
+      }
+    }
+  }
+}
+
 }  // namespace
