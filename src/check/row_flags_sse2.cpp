@@ -1,7 +1,7 @@
 // The flags sixteen cells at a time, with SSE2 (every x86-64 processor; WebAssembly's SIMD through
-// emscripten's SSE2 header). Each group of four cells is compared with its six neighbours as
-// 32-bit lanes, and the lanes' flags (below 32) are narrowed to bytes by saturating packs, which
-// leave them as they are.
+// emscripten's SSE2 header). Each group of four cells is compared with its neighbours as 32-bit
+// lanes, the compares of sixteen cells are narrowed to one byte mask by saturating packs, and the
+// flags are put together from the masks a byte per cell.
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -15,45 +15,72 @@ __m128i Load(const int32_t* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
+// Sixteen cells, four to a vector.
+struct Sixteen {
+  __m128i a, b, c, d;
+};
+
 }  // namespace
 
 void RowFlagsWide(const RowAround& around, uint8_t* out) {
   const int32_t w = around.w;
   const int32_t* const row = around.row;
-  const __m128i sameX = _mm_set1_epi32(kSameX);
-  const __m128i sameY = _mm_set1_epi32(around.hasBefore ? kSameY : 0);
-  const __m128i sameZ = _mm_set1_epi32(around.hasBelow ? kSameZ : 0);
-  const __m128i goesY = _mm_set1_epi32(around.hasNext ? -1 : 0);
-  const __m128i goesZ = _mm_set1_epi32(around.hasAbove ? -1 : 0);
-  const __m128i labelled = _mm_set1_epi32(kLabelled);
-  const __m128i alone = _mm_set1_epi32(kAlone);
+  const __m128i sameX = _mm_set1_epi8(kSameX);
+  const __m128i sameY = _mm_set1_epi8(around.hasBefore ? kSameY : 0);
+  const __m128i sameZ = _mm_set1_epi8(around.hasBelow ? kSameZ : 0);
+  const __m128i goesY = _mm_set1_epi8(around.hasNext ? -1 : 0);
+  const __m128i goesZ = _mm_set1_epi8(around.hasAbove ? -1 : 0);
+  const __m128i labelled = _mm_set1_epi8(kLabelled);
+  const __m128i alone = _mm_set1_epi8(kAlone);
   const __m128i zero = _mm_setzero_si128();
-  auto four = [&](int32_t x) {
-    const __m128i p = Load(row + x);
-    const __m128i same = _mm_or_si128(
-        _mm_and_si128(_mm_cmpeq_epi32(p, Load(row + x - 1)), sameX),
-        _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi32(p, Load(around.before + x)), sameY),
-                     _mm_and_si128(_mm_cmpeq_epi32(p, Load(around.below + x)), sameZ)));
-    const __m128i goesOn = _mm_or_si128(
-        _mm_cmpeq_epi32(p, Load(row + x + 1)),
-        _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi32(p, Load(around.next + x)), goesY),
-                     _mm_and_si128(_mm_cmpeq_epi32(p, Load(around.above + x)), goesZ)));
+  // Four compares of four cells each, as one byte mask of sixteen.
+  auto bytes = [](__m128i a, __m128i b, __m128i c, __m128i d) {
+    return _mm_packs_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+  };
+  // The sixteen cells from x on, each compared with `other`'s cell at the same place.
+  auto equal = [&](const Sixteen& cells, const int32_t* other, int32_t x) {
+    return bytes(_mm_cmpeq_epi32(cells.a, Load(other + x)),
+                 _mm_cmpeq_epi32(cells.b, Load(other + x + 4)),
+                 _mm_cmpeq_epi32(cells.c, Load(other + x + 8)),
+                 _mm_cmpeq_epi32(cells.d, Load(other + x + 12)));
+  };
+  // The flags of the sixteen cells from x on, given which equal the cell after them along x
+  // (`right`) and the cell before them (`left`).
+  auto store = [&](const Sixteen& cells, int32_t x, __m128i left, __m128i right) {
+    const __m128i same =
+        _mm_or_si128(_mm_and_si128(left, sameX),
+                     _mm_or_si128(_mm_and_si128(equal(cells, around.before, x), sameY),
+                                  _mm_and_si128(equal(cells, around.below, x), sameZ)));
+    const __m128i goesOn =
+        _mm_or_si128(right, _mm_or_si128(_mm_and_si128(equal(cells, around.next, x), goesY),
+                                         _mm_and_si128(equal(cells, around.above, x), goesZ)));
     const __m128i flags =
         _mm_or_si128(_mm_or_si128(same, labelled), _mm_andnot_si128(goesOn, alone));
-    return _mm_and_si128(flags, _mm_cmpgt_epi32(p, zero));
+    const __m128i positive = bytes(_mm_cmpgt_epi32(cells.a, zero), _mm_cmpgt_epi32(cells.b, zero),
+                                   _mm_cmpgt_epi32(cells.c, zero), _mm_cmpgt_epi32(cells.d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_and_si128(flags, positive));
   };
-  auto sixteen = [&](int32_t x) {
-    const __m128i low = _mm_packs_epi32(four(x), four(x + 4));
-    const __m128i high = _mm_packs_epi32(four(x + 8), four(x + 12));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
+  auto load = [&](int32_t x) {
+    return Sixteen{Load(row + x), Load(row + x + 4), Load(row + x + 8), Load(row + x + 12)};
   };
   RowFlags(around, 0, 1, out);
-  // The last cell has no cell after it along x: it stays with RowFlags. The cells before it that
-  // are left over take sixteen cells that end there, some of them flagged twice, alike.
+  // The last cell has no cell after it along x: it stays with RowFlags. A cell equals the one
+  // before it exactly when that one equals the cell after it: each group's `left` is the `right`
+  // of the group before, moved one cell on, the first cell's from cell 0.
   int32_t x = 1;
-  for (; x + 16 <= w - 1; x += 16) sixteen(x);
+  __m128i before = _mm_slli_si128(_mm_cvtsi32_si128(row[0] == row[1] ? 0xff : 0), 15);
+  for (; x + 16 <= w - 1; x += 16) {
+    const Sixteen cells = load(x);
+    const __m128i right = equal(cells, row + 1, x);
+    store(cells, x, _mm_or_si128(_mm_slli_si128(right, 1), _mm_srli_si128(before, 15)), right);
+    before = right;
+  }
+  // The cells before the last that are left over take sixteen cells that end there, some of
+  // them flagged twice, alike.
   if (x < w - 1 && w - 1 >= 17) {
-    sixteen(w - 17);
+    x = w - 17;
+    const Sixteen cells = load(x);
+    store(cells, x, equal(cells, row - 1, x), equal(cells, row + 1, x));
     x = w - 1;
   }
   RowFlags(around, x, w, out);
