@@ -24,6 +24,7 @@
 // counts stop at 255. RowRunsWide (row_flags_wide.h) writes the same counts, and may write any
 // bytes from runs[w] and layerRuns[w] up to w rounded up to 16 (it reads out, frontRuns and
 // layerRuns that far).
+//
 // RowFitsMap tells whether a label row at height z fits its row of the map, `heights`, one byte
 // per height: every cell labelled (not 0) exactly where z lies below its height. RowFitsMapWide
 // (row_flags_wide.h) gives the same answer.

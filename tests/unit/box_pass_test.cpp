@@ -223,10 +223,10 @@ const SizeCase kSizeCases[] = {
      Row(1500, {2, 2, 1}, {2, 2, 1}, 700, {3, 1, 1}),
      {{2, 2, 1}},
      "219"},
-    // Boxes more than 255 cells long along y or z, whose runs the wide pass counts again from
-    // the grid, one of them a cell shorter or longer than the rest.
     // One row and one layer, which counts no runs along y and z.
     {"OneRowOneLayer", Row(40, {2, 1, 1}, {3, 1, 1}), {{2, 1, 1}, {3, 1, 1}}, "boxes 41"},
+    // Boxes more than 255 cells long along y or z, whose runs the wide pass counts again from
+    // the grid, one of them a cell shorter or longer than the rest.
     {"LongAlongY", Row(31, {1, 300, 1}, {1, 300, 1}), {{1, 300, 1}}, "boxes 32"},
     {"LongAlongYOneShorter", Row(31, {1, 300, 1}, {1, 299, 1}), {{1, 300, 1}}, "219"},
     {"LongAlongZ", Row(31, {1, 1, 256}, {1, 1, 256}), {{1, 1, 256}}, "boxes 32"},
