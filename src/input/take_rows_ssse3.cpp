@@ -148,14 +148,17 @@ struct Window {
   return window;
 }
 
-// The pair of numbers from p + at to p + space and on to p + next (1..7 digits each), as four
-// 32-bit values: each number's first four digits, then its last four (StorePair's fours).
+// The pair of numbers from p + at to p + space and on to p + next (1..7 digits each, or values
+// of no use), as four 32-bit values: each number's first four digits, then its last four
+// (StorePair's fours).
 [[gnu::target("ssse3"), gnu::always_inline]] inline __m128i PairFours(const char* p, unsigned at,
                                                                       unsigned space,
                                                                       unsigned next) {
   const __m128i digits =
       _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), _mm_set1_epi8('0'));
-  const Control& control = kControl[space - at][next - space - 1];
+  // The lengths are masked to stay in the table: eight numbers that are not taken may have
+  // longer ones, whose values are then thrown away.
+  const Control& control = kControl[(space - at) & 7][(next - space - 1) & 7];
   const __m128i aligned =
       _mm_shuffle_epi8(digits, _mm_load_si128(reinterpret_cast<const __m128i*>(control.data())));
   return _mm_madd_epi16(_mm_maddubs_epi16(aligned, _mm_set1_epi16(0x010a)),
