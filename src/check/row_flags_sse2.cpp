@@ -15,6 +15,10 @@ __m128i Load(const int32_t* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
+__m128i Load(const uint8_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
 // Sixteen cells, four to a vector.
 struct Sixteen {
   __m128i a, b, c, d;
@@ -60,7 +64,7 @@ void RowFlagsWide(const RowAround& around, uint8_t* out) {
                                    _mm_cmpgt_epi32(cells.c, zero), _mm_cmpgt_epi32(cells.d, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_and_si128(flags, positive));
   };
-  auto load = [&](int32_t x) {
+  auto cellsAt = [&](int32_t x) {
     return Sixteen{Load(row + x), Load(row + x + 4), Load(row + x + 8), Load(row + x + 12)};
   };
   RowFlags(around, 0, 1, out);
@@ -70,7 +74,7 @@ void RowFlagsWide(const RowAround& around, uint8_t* out) {
   int32_t x = 1;
   __m128i before = _mm_slli_si128(_mm_cvtsi32_si128(row[0] == row[1] ? 0xff : 0), 15);
   for (; x + 16 <= w - 1; x += 16) {
-    const Sixteen cells = load(x);
+    const Sixteen cells = cellsAt(x);
     const __m128i right = equal(cells, row + 1, x);
     store(cells, x, _mm_or_si128(_mm_slli_si128(right, 1), _mm_srli_si128(before, 15)), right);
     before = right;
@@ -79,7 +83,7 @@ void RowFlagsWide(const RowAround& around, uint8_t* out) {
   // them flagged twice, alike.
   if (x < w - 1 && w - 1 >= 17) {
     x = w - 17;
-    const Sixteen cells = load(x);
+    const Sixteen cells = cellsAt(x);
     store(cells, x, equal(cells, row - 1, x), equal(cells, row + 1, x));
     x = w - 1;
   }
@@ -93,15 +97,14 @@ bool RowEndsWide(const uint8_t* out, const uint8_t* front, const uint8_t* down, 
   const __m128i zero = _mm_setzero_si128();
   __m128i odd = zero;
   __m128i unitSum = zero;  // two sums of units, in 64-bit halves
-  auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
   // Sixteen cells from x on: the windows' test (as RowEnds words it, bit 0 of each byte; the
   // 16-bit shifts move no byte's bit 1 or 2 into another's bit 0), the units among the cells
   // `counted` marks, and the ends of larger boxes as bits.
   auto sixteen = [&](int32_t x, __m128i counted) -> uint64_t {
-    const __m128i f = load(out + x);
-    const __m128i left = _mm_xor_si128(f, load(out + x - 1));
-    const __m128i ahead = _mm_xor_si128(f, load(front + x));
-    const __m128i under = _mm_xor_si128(f, load(down + x));
+    const __m128i f = Load(out + x);
+    const __m128i left = _mm_xor_si128(f, Load(out + x - 1));
+    const __m128i ahead = _mm_xor_si128(f, Load(front + x));
+    const __m128i under = _mm_xor_si128(f, Load(down + x));
     odd = _mm_or_si128(
         odd, _mm_or_si128(_mm_or_si128(_mm_and_si128(ahead, _mm_srli_epi16(left, 1)),
                                        _mm_and_si128(under, _mm_srli_epi16(left, 2))),
@@ -138,16 +141,15 @@ void RowRunsWide(const uint8_t* out, const uint8_t* frontRuns, uint8_t* runs, ui
   const __m128i sameY = _mm_set1_epi8(kSameY);
   const __m128i sameZ = _mm_set1_epi8(kSameZ);
   const __m128i one = _mm_set1_epi8(1);
-  auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
   auto store = [](uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
   // A run goes on (the count before it, which the mask keeps, plus 1, stopping at 255) where
   // the flag is set, and starts again at 1 where it is not.
   for (int32_t x = 0; x < w; x += 16) {
-    const __m128i f = load(out + x);
+    const __m128i f = Load(out + x);
     const __m128i onY = _mm_cmpeq_epi8(_mm_and_si128(f, sameY), sameY);
-    store(runs + x, _mm_adds_epu8(_mm_and_si128(load(frontRuns + x), onY), one));
+    store(runs + x, _mm_adds_epu8(_mm_and_si128(Load(frontRuns + x), onY), one));
     const __m128i onZ = _mm_cmpeq_epi8(_mm_and_si128(f, sameZ), sameZ);
-    store(layerRuns + x, _mm_adds_epu8(_mm_and_si128(load(layerRuns + x), onZ), one));
+    store(layerRuns + x, _mm_adds_epu8(_mm_and_si128(Load(layerRuns + x), onZ), one));
   }
 }
 
@@ -162,9 +164,8 @@ bool RowFitsMapWide(const int32_t* row, const uint8_t* heights, int32_t w, int32
   // labelled or the other way round. The cells after the last sixteen are taken in the sixteen
   // that end at the row's end, some seen twice, alike.
   auto sixteen = [&](int32_t x) {
-    const __m128i up = _mm_cmpeq_epi8(
-        _mm_subs_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(heights + x)), level),
-        zero);  // no higher than z: air expected
+    const __m128i up = _mm_cmpeq_epi8(_mm_subs_epu8(Load(heights + x), level),
+                                      zero);  // no higher than z: air expected
     const __m128i air = _mm_packs_epi16(_mm_packs_epi32(_mm_cmpeq_epi32(Load(row + x), zero),
                                                         _mm_cmpeq_epi32(Load(row + x + 4), zero)),
                                         _mm_packs_epi32(_mm_cmpeq_epi32(Load(row + x + 8), zero),

@@ -79,17 +79,30 @@ struct Pair {
   return pair;
 }
 
+// The two numbers of a pair as four 32-bit values, each number's first four digits, then its
+// last four: `digits` holds the pair's bytes minus '0', the first number of `first` digits from
+// byte 0 on, the second of `second` from byte first + 1 on (1..8 each, first + 1 + second at
+// most 16).
+[[gnu::target("ssse3"), gnu::always_inline]] inline __m128i Fours(__m128i digits, unsigned first,
+                                                                  unsigned second) {
+  const __m128i control =
+      _mm_load_si128(reinterpret_cast<const __m128i*>(kControl[first][second].data()));
+  const __m128i aligned = _mm_shuffle_epi8(digits, control);  // 2 × 8 digits
+  // Digit pairs (10a + b), then fours (100a + b) as 32-bit values.
+  const __m128i twos = _mm_maddubs_epi16(aligned, _mm_set1_epi16(0x010a));
+  return _mm_madd_epi16(twos, _mm_set1_epi32(0x00010064));
+}
+
+// Two pairs' fours, packed back to 16 bits (each is at most 9999), as their four values
+// (10000a + b).
+[[gnu::target("ssse3"), gnu::always_inline]] inline __m128i Values(__m128i fours, __m128i more) {
+  return _mm_madd_epi16(_mm_packs_epi32(fours, more), _mm_set1_epi32(0x00012710));
+}
+
 // Writes a taken pair's two values to out[0..2).
 [[gnu::target("ssse3"), gnu::always_inline]] inline void StorePair(const Pair& pair, int32_t* out) {
-  const __m128i control =
-      _mm_load_si128(reinterpret_cast<const __m128i*>(kControl[pair.first][pair.second].data()));
-  const __m128i aligned = _mm_shuffle_epi8(pair.digits, control);  // 2 × 8 digits
-  // Digit pairs (10a + b), then fours (100a + b) as 32-bit values, packed back to 16 bits
-  // (each is at most 9999), then eights (10000a + b): the two numbers in the low 64 bits.
-  const __m128i twos = _mm_maddubs_epi16(aligned, _mm_set1_epi16(0x010a));
-  const __m128i fours = _mm_madd_epi16(twos, _mm_set1_epi32(0x00010064));
-  const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x00012710));
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), eights);
+  const __m128i fours = Fours(pair.digits, pair.first, pair.second);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), Values(fours, fours));
 }
 
 // Takes eight numbers of one digit each, each followed by one `separator`, from the sixteen bytes
@@ -148,21 +161,15 @@ struct Window {
   return window;
 }
 
-// The pair of numbers from p + at to p + space and on to p + next (1..7 digits each, or values
-// of no use), as four 32-bit values: each number's first four digits, then its last four
-// (StorePair's fours).
+// Fours of the pair from p + at to p + space and on to p + next (1..7 digits each, or values of
+// no use: the lengths are masked to stay in the table, since eight numbers that are not taken
+// may have longer ones, whose values are then thrown away).
 [[gnu::target("ssse3"), gnu::always_inline]] inline __m128i PairFours(const char* p, unsigned at,
                                                                       unsigned space,
                                                                       unsigned next) {
   const __m128i digits =
       _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), _mm_set1_epi8('0'));
-  // The lengths are masked to stay in the table: eight numbers that are not taken may have
-  // longer ones, whose values are then thrown away.
-  const Control& control = kControl[(space - at) & 7][(next - space - 1) & 7];
-  const __m128i aligned =
-      _mm_shuffle_epi8(digits, _mm_load_si128(reinterpret_cast<const __m128i*>(control.data())));
-  return _mm_madd_epi16(_mm_maddubs_epi16(aligned, _mm_set1_epi16(0x010a)),
-                        _mm_set1_epi32(0x00010064));
+  return Fours(digits, (space - at) & 7, (next - space - 1) & 7);
 }
 
 // Takes the first eight numbers of the 64-byte window at p (at a digit) into out[0..8) when all
@@ -184,13 +191,12 @@ struct Window {
     ends[k] = static_cast<unsigned>(__builtin_ctzll(other));
     other &= other - 1;
   }
-  const __m128i tenThousand = _mm_set1_epi32(0x00012710);
-  const __m128i first = _mm_packs_epi32(PairFours(p, 0, ends[0], ends[1]),
-                                        PairFours(p, ends[1] + 1, ends[2], ends[3]));
-  const __m128i second = _mm_packs_epi32(PairFours(p, ends[3] + 1, ends[4], ends[5]),
-                                         PairFours(p, ends[5] + 1, ends[6], ends[7]));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_madd_epi16(first, tenThousand));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_madd_epi16(second, tenThousand));
+  _mm_storeu_si128(
+      reinterpret_cast<__m128i*>(out),
+      Values(PairFours(p, 0, ends[0], ends[1]), PairFours(p, ends[1] + 1, ends[2], ends[3])));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4),
+                   Values(PairFours(p, ends[3] + 1, ends[4], ends[5]),
+                          PairFours(p, ends[5] + 1, ends[6], ends[7])));
   const unsigned last = ends[7];
   const bool taken = ends[0] != 0 && last < window.limit && last < 56;
   return taken ? last + 1 : 0;
