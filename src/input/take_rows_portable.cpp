@@ -21,6 +21,6 @@ const char* TakeRowWide(const char* p, const char* end, int32_t* out, int32_t co
 }
 
 bool TakeTwoRowsWide(const char*& a, const char*& b, const char* end, int32_t* outA, int32_t* outB,
-                     int32_t count) {
+                     int32_t count, bool /*widest*/) {
   return TakeTwoRows(a, b, end, outA, outB, count);
 }

@@ -202,6 +202,25 @@ struct Window {
   return taken ? last + 1 : 0;
 }
 
+// Eight numbers of each of two lines at a time (EightsStep, take_rows_wide.h).
+[[gnu::target("ssse3")]] int32_t TakeEights(const char*& a, const char*& b, const char* end,
+                                            int32_t* outA, int32_t* outB, int32_t count) {
+  const char* p = a;
+  const char* q = b;
+  int32_t x = 0;
+  while (count - x >= 8 && end - q >= 80) {
+    const unsigned takenA = TakeEight(p, outA + x);
+    const unsigned takenB = TakeEight(q, outB + x);
+    if (takenA == 0 || takenB == 0) break;
+    p += takenA;
+    q += takenB;
+    x += 8;
+  }
+  a = p;
+  b = q;
+  return x;
+}
+
 // TakePairsWide where the processor has the shuffles. The numbers' places come from the bits of
 // a 64-byte window, found once for the window: the next pair's place then waits only on clearing
 // two bits, not on the load of the pair before it, so that pairs are read in parallel, and a pair
@@ -308,7 +327,8 @@ const char* TakeDigitsWide(const char* p, const char* end, int32_t* out, int64_t
 }
 
 [[gnu::target("ssse3")]] bool TakeTwoRowsWide(const char*& a, const char*& b, const char* end,
-                                              int32_t* outA, int32_t* outB, int32_t count) {
+                                              int32_t* outA, int32_t* outB, int32_t count,
+                                              bool widest) {
   // Eight numbers of each line at a time while both go on plainly, then a pair of each line at a
   // time, the two lines' loads overlapping as a window's pairs do.
   const char* p = a;
@@ -317,14 +337,9 @@ const char* TakeDigitsWide(const char* p, const char* end, int32_t* out, int64_t
   while (kBlank[static_cast<unsigned char>(*p)]) ++p;
   while (kBlank[static_cast<unsigned char>(*q)]) ++q;
   if (IsDigit(*p) && IsDigit(*q)) {
-    while (count - x >= 8 && end - q >= 80) {
-      const unsigned takenA = TakeEight(p, outA + x);
-      const unsigned takenB = TakeEight(q, outB + x);
-      if (takenA == 0 || takenB == 0) break;
-      p += takenA;
-      q += takenB;
-      x += 8;
-    }
+    static const EightsStep avx512 = Avx512Eights();
+    x = widest && avx512 != nullptr ? avx512(p, q, end, outA, outB, count)
+                                    : TakeEights(p, q, end, outA, outB, count);
     while (count - x >= 2 && end - q >= 16) {
       const Pair pairA = FindPair(p);
       const Pair pairB = FindPair(q);

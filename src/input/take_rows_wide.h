@@ -20,6 +20,16 @@
 // (count then tells how many were taken). Where the processor lacks the shuffles it takes nothing
 // and returns p. The bytes from p to `end` must be readable.
 //
+// TakeTwoRowsWide takes eight numbers of each line at a time while both go on plainly (1..7
+// digits, one space after each), with the processor's widest step (Avx512Eights) unless `widest`
+// is false, and with the byte shuffles otherwise; both steps take exactly the same numbers.
+//
+// An EightsStep takes numbers of the two lines at a (a digit) and b (a digit, after a's line)
+// eight of each at a time into outA and outB while both lines go on plainly and the count allows,
+// with the bytes from b to b + 80 before `end`; returns how many it took of each (a multiple of
+// eight), a and b moved past them and their spaces. Avx512Eights is the one with AVX-512's byte
+// permutes and compresses, where the processor has them (x86-64), and nullptr elsewhere.
+//
 // None of them raises.
 #pragma once
 
@@ -30,7 +40,15 @@ bool HasWideRows();
 const char* TakeRowWide(const char* p, const char* end, int32_t* out, int32_t count);
 
 bool TakeTwoRowsWide(const char*& a, const char*& b, const char* end, int32_t* outA, int32_t* outB,
-                     int32_t count);
+                     int32_t count, bool widest = true);
+
+using EightsStep = int32_t (*)(const char*& a, const char*& b, const char* end, int32_t* outA,
+                               int32_t* outB, int32_t count);
+
+EightsStep Avx512Eights();
+
+int32_t TakeEightsAvx512(const char*& a, const char*& b, const char* end, int32_t* outA,
+                         int32_t* outB, int32_t count);
 
 const char* TakePairsWide(const char* p, const char* end, int32_t* out, int64_t& count,
                           int64_t keep);

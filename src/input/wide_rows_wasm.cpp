@@ -1,7 +1,11 @@
 // WebAssembly: the module is built for 128-bit SIMD (the page needs it anyway), in which the wide
-// readers' shuffles always exist.
+// readers' shuffles always exist, and nothing wider.
 #include "input/take_rows_wide.h"
 
 bool HasWideRows() {
   return true;
+}
+
+EightsStep Avx512Eights() {
+  return nullptr;
 }

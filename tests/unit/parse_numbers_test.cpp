@@ -214,21 +214,32 @@ void PrintTo(const TakeRowCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-// Every table of the block path's line readers runs on the scalar readers and on the wide ones
-// (byte shuffles), which must answer exactly alike; the wide ones are skipped on a processor
-// without the shuffles.
-std::string ReaderName(bool wide) {
-  return wide ? "Wide" : "Scalar";
+// Every table of the block path's line readers runs on the scalar readers, on the wide ones
+// with the byte shuffles alone and on the wide ones with the widest step the processor has
+// (AVX-512's byte permutes; the two-line reader's only), which must answer exactly alike; the
+// wide ones are skipped on a processor without them.
+enum class Reader { kScalar, kShuffles, kWidest };
+
+std::string ReaderName(Reader reader) {
+  return reader == Reader::kScalar ? "Scalar" : reader == Reader::kShuffles ? "Shuffles" : "Widest";
 }
 
-#define SKIP_WIDE_WITHOUT_SHUFFLES(wide) \
-  if ((wide) && !HasWideRows()) GTEST_SKIP() << "this processor has no byte shuffles"
+const Reader kReaders[] = {Reader::kScalar, Reader::kShuffles, Reader::kWidest};
 
-class TakeRowLine : public testing::TestWithParam<std::tuple<TakeRowCase, bool>> {};
+#define SKIP_WIDE_WITHOUT_SHUFFLES(reader)                                                  \
+  if ((reader) != Reader::kScalar && !HasWideRows()) {                                      \
+    GTEST_SKIP() << "this processor has no byte shuffles";                                  \
+  }                                                                                         \
+  if ((reader) == Reader::kWidest && Avx512Eights() == nullptr) {                           \
+    GTEST_SKIP() << "this processor has no byte permutes";                                  \
+  }
+
+class TakeRowLine : public testing::TestWithParam<std::tuple<TakeRowCase, Reader>> {};
 
 TEST_P(TakeRowLine, TakesExactlyTheLinesOfCountNumbers) {
-  const auto& [c, wide] = GetParam();
-  SKIP_WIDE_WITHOUT_SHUFFLES(wide);
+  const auto& [c, reader] = GetParam();
+  SKIP_WIDE_WITHOUT_SHUFFLES(reader);
+  const bool wide = reader != Reader::kScalar;
   // Digits after the line feed: a read past the line's end would take them.
   const std::string buffer = c.line + "\n" + "12345678";
   const char* const end = buffer.data() + c.line.size();
@@ -245,7 +256,8 @@ TEST_P(TakeRowLine, TakesExactlyTheLinesOfCountNumbers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TakeRowLine,
-                         testing::Combine(testing::ValuesIn(kTakeRowCases), testing::Bool()),
+                         testing::Combine(testing::ValuesIn(kTakeRowCases),
+                                          testing::Values(Reader::kScalar, Reader::kShuffles)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) +
                                   ReaderName(std::get<1>(info.param));
@@ -267,6 +279,14 @@ const TwoRowsCase kTwoRowsCases[] = {
      "5 17 204 3010 47777 123456 7654321 87654321 987654321 1999999999 2147483647 0000007",
      "2147483647 1999999999 987654321 87654321 7654321 123456 47777 3010 204 17 5 00000008", 12,
      true},
+    // Windows of fewer than eight numbers, which start plainly: the eight-number steps must
+    // leave them alone.
+    {"TenDigits",
+     "1 1000000000 2147483647 1234567890 1999999999 1000000000 2147483647 1234567890 "
+     "1999999999 1000000000 2147483647 1234567890",
+     "2 1234567890 1999999999 1000000000 2147483647 1234567890 1999999999 1000000000 "
+     "2147483647 1234567890 1999999999 1000000000",
+     12, true},
     {"OtherBlanks", " 10\t20  30 \r40 \v", "1 2\f3 4\r", 4, true},
     {"AHasFewer", "10 20 30", "1 2 3 4", 4, false},
     {"BHasMore", "10 20 30 40", "1 2 3 4 5", 4, false},
@@ -281,11 +301,11 @@ void PrintTo(const TwoRowsCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class TakeTwoRowsLines : public testing::TestWithParam<std::tuple<TwoRowsCase, bool>> {};
+class TakeTwoRowsLines : public testing::TestWithParam<std::tuple<TwoRowsCase, Reader>> {};
 
 TEST_P(TakeTwoRowsLines, TakesBothLinesOrNeither) {
-  const auto& [c, wide] = GetParam();
-  SKIP_WIDE_WITHOUT_SHUFFLES(wide);
+  const auto& [c, reader] = GetParam();
+  SKIP_WIDE_WITHOUT_SHUFFLES(reader);
   // The data, the stop byte, then digits where word-at-a-time reads past the stop byte reach:
   // they must change nothing.
   std::string buffer = c.a + "\n" + c.b + "\n";
@@ -296,9 +316,10 @@ TEST_P(TakeTwoRowsLines, TakesBothLinesOrNeither) {
   const char* b = buffer.data() + c.a.size() + 1;
   const auto count = static_cast<size_t>(c.count);
   std::vector<int32_t> outA(count, -1), outB(count, -1);
-  const bool taken =
-      wide ? TakeTwoRowsWide(a, b, buffer.data() + stop, outA.data(), outB.data(), c.count)
-           : TakeTwoRows(a, b, buffer.data() + stop, outA.data(), outB.data(), c.count);
+  const bool taken = reader == Reader::kScalar
+                         ? TakeTwoRows(a, b, buffer.data() + stop, outA.data(), outB.data(), c.count)
+                         : TakeTwoRowsWide(a, b, buffer.data() + stop, outA.data(), outB.data(),
+                                           c.count, reader == Reader::kWidest);
   EXPECT_EQ(taken, c.taken);
   if (!taken) return;
   EXPECT_EQ(a, buffer.data() + c.a.size() + 1);
@@ -311,7 +332,8 @@ TEST_P(TakeTwoRowsLines, TakesBothLinesOrNeither) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TakeTwoRowsLines,
-                         testing::Combine(testing::ValuesIn(kTwoRowsCases), testing::Bool()),
+                         testing::Combine(testing::ValuesIn(kTwoRowsCases),
+                                          testing::ValuesIn(kReaders)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) +
                                   ReaderName(std::get<1>(info.param));
@@ -348,7 +370,7 @@ std::string GeneratedLine(std::mt19937& rng, int32_t count, bool plain) {
 // by 0 to 23 bytes before the reader's stop byte (the sixteen-byte windows end near it): the
 // same answer, the same place after the line and the same numbers.
 TEST(WideRows, AgreeWithTheScalarReadersOnGeneratedLines) {
-  SKIP_WIDE_WITHOUT_SHUFFLES(true);
+  SKIP_WIDE_WITHOUT_SHUFFLES(Reader::kShuffles);
   std::mt19937 rng(20261217);
   for (int round = 0; round < 3000; ++round) {
     // Now and then lines long enough for the readers' 64-byte windows to follow one another, and
@@ -375,20 +397,26 @@ TEST(WideRows, AgreeWithTheScalarReadersOnGeneratedLines) {
       ASSERT_EQ(wide, scalar);
     }
 
-    std::vector<int32_t> scalarB(size, -1), wideB(size, -1);
+    std::vector<int32_t> scalarB(size, -1);
     const char* scalarA = buffer.data();
     const char* scalarBAt = buffer.data() + a.size() + 1;
-    const char* wideA = scalarA;
-    const char* wideBAt = scalarBAt;
     const bool scalarTaken =
         TakeTwoRows(scalarA, scalarBAt, end, scalar.data(), scalarB.data(), count);
-    const bool wideTaken = TakeTwoRowsWide(wideA, wideBAt, end, wide.data(), wideB.data(), count);
-    ASSERT_EQ(wideTaken, scalarTaken);
-    ASSERT_EQ(wideA, scalarA);
-    ASSERT_EQ(wideBAt, scalarBAt);
-    if (scalarTaken) {
-      ASSERT_EQ(wide, scalar);
-      ASSERT_EQ(wideB, scalarB);
+    // With the byte shuffles alone, then with the widest step (the same, where there is none).
+    for (const bool widest : {false, true}) {
+      SCOPED_TRACE(widest ? "widest" : "shuffles");
+      std::vector<int32_t> wideA(size, -1), wideB(size, -1);
+      const char* wideAAt = buffer.data();
+      const char* wideBAt = buffer.data() + a.size() + 1;
+      const bool wideTaken =
+          TakeTwoRowsWide(wideAAt, wideBAt, end, wideA.data(), wideB.data(), count, widest);
+      ASSERT_EQ(wideTaken, scalarTaken);
+      ASSERT_EQ(wideAAt, scalarA);
+      ASSERT_EQ(wideBAt, scalarBAt);
+      if (scalarTaken) {
+        ASSERT_EQ(wideA, scalar);
+        ASSERT_EQ(wideB, scalarB);
+      }
     }
   }
 }

@@ -1,0 +1,113 @@
+// The two-line reader's eight-number step in AVX-512's terms, for x86-64 processors with its byte
+// permutes and compresses (VBMI and VBMI2), chosen at run time (wide_rows_x86.cpp).
+//
+// One compare of a 64-byte window gives its digit and space masks; one compress of the byte
+// places 0..63 by the mask of bytes that are not digits lists the place after each number; and
+// one permute moves each of the first eight numbers' digits to the end of its own eight bytes,
+// behind zeros, from where three multiply-adds and a narrowing turn all eight into values. The
+// step takes exactly what the byte-shuffle step takes (take_rows_ssse3.cpp).
+// GCC 12 warns of the undefined vectors that its AVX-512 header starts unmasked results from.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+#pragma GCC diagnostic pop
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "input/take_rows_wide.h"
+
+namespace {
+
+using Bytes = std::array<uint8_t, 64>;
+
+// Byte i: i.
+alignas(64) constexpr Bytes kPlaces = [] {
+  Bytes bytes{};
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i);
+  return bytes;
+}();
+
+// Bytes 8k..8k+7: k, then k - 1 (0 for k = 0), then j - 8 at byte 8k + j (as a signed byte).
+alignas(64) constexpr Bytes kSlot = [] {
+  Bytes bytes{};
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i / 8);
+  return bytes;
+}();
+alignas(64) constexpr Bytes kSlotBefore = [] {
+  Bytes bytes{};
+  for (size_t i = 8; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i / 8 - 1);
+  return bytes;
+}();
+alignas(64) constexpr Bytes kBack = [] {
+  Bytes bytes{};
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i % 8 + 256 - 8);
+  return bytes;
+}();
+
+[[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vbmi2"), gnu::always_inline]] inline __m512i Load(const Bytes& bytes) {
+  return _mm512_load_si512(bytes.data());
+}
+
+// TakeEight of take_rows_ssse3.cpp, with the same contract and results: the first eight numbers
+// of the 64-byte window at p (at a digit) into out[0..8) when all eight are plain (1..7 digits
+// each, one space after each) and the eighth's space lies in the window's first 56 bytes and
+// before the first place where the numbers stop being plain; returns the bytes taken, the
+// eighth's space too, or 0, with out[] then written with values of no use.
+[[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vbmi2"), gnu::always_inline]] inline unsigned TakeEight(const char* p, int32_t* out) {
+  const __m512i bytes = _mm512_loadu_si512(p);
+  const __m512i digits = _mm512_sub_epi8(bytes, _mm512_set1_epi8('0'));
+  const uint64_t digit = _mm512_cmplt_epu8_mask(digits, _mm512_set1_epi8(10));
+  const uint64_t space = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' '));
+  const uint64_t other = ~digit;
+  uint64_t eight = digit & digit >> 1;  // where two digits in a row start, then four, then eight
+  eight &= eight >> 2;
+  eight &= eight >> 4;
+  const uint64_t wrong = (other & ~space) | (space & other >> 1) | eight;
+  const auto limit = static_cast<unsigned>(std::countr_zero(wrong));
+  // The places after the numbers, in order. The window's last eight bytes count as no digits,
+  // so that there are always eight; eight numbers that reach them are not taken.
+  constexpr uint64_t kLastEight = uint64_t{0xff} << 56;
+  const __m512i ends = _mm512_maskz_compress_epi8(other | kLastEight, Load(kPlaces));
+  // Number k's eight bytes: from the place eight before its end on, those from its start.
+  const __m512i end = _mm512_permutexvar_epi8(Load(kSlot), ends);
+  const __m512i start = _mm512_maskz_add_epi8(~uint64_t{0xff},
+                                              _mm512_permutexvar_epi8(Load(kSlotBefore), ends),
+                                              _mm512_set1_epi8(1));
+  const __m512i from = _mm512_add_epi8(end, Load(kBack));
+  const uint64_t inNumber = _mm512_cmpge_epi8_mask(from, start);
+  const __m512i aligned = _mm512_maskz_permutexvar_epi8(inNumber, from, digits);
+  // Digit pairs (10a + b), fours (100a + b) as 32-bit values, narrowed to 16 bits (each is at
+  // most 9999), and the numbers (10000a + b).
+  const __m512i twos = _mm512_maddubs_epi16(aligned, _mm512_set1_epi16(0x010a));
+  const __m512i fours = _mm512_madd_epi16(twos, _mm512_set1_epi32(0x00010064));
+  const __m256i values =
+      _mm256_madd_epi16(_mm512_cvtepi32_epi16(fours), _mm256_set1_epi32(0x00012710));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), values);
+  const auto firstEight = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm512_castsi512_si128(ends)));
+  const auto last = static_cast<unsigned>(firstEight >> 56);
+  const bool taken = (firstEight & 0xff) != 0 && last < limit && last < 56;
+  return taken ? last + 1 : 0;
+}
+
+}  // namespace
+
+[[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vbmi2")]] int32_t TakeEightsAvx512(
+    const char*& a, const char*& b, const char* end, int32_t* outA, int32_t* outB,
+    int32_t count) {
+  const char* p = a;
+  const char* q = b;
+  int32_t x = 0;
+  while (count - x >= 8 && end - q >= 80) {
+    const unsigned takenA = TakeEight(p, outA + x);
+    const unsigned takenB = TakeEight(q, outB + x);
+    if (takenA == 0 || takenB == 0) break;
+    p += takenA;
+    q += takenB;
+    x += 8;
+  }
+  a = p;
+  b = q;
+  return x;
+}
