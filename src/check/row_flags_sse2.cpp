@@ -26,7 +26,12 @@ struct Sixteen {
 
 }  // namespace
 
-void RowFlagsWide(const RowAround& around, uint8_t* out) {
+void RowFlagsWide(const RowAround& around, uint8_t* out, bool widest) {
+  static const RowSteps* const avx512 = Avx512RowSteps();
+  if (widest && avx512 != nullptr) {
+    avx512->flags(around, out);
+    return;
+  }
   const int32_t w = around.w;
   const int32_t* const row = around.row;
   const __m128i sameX = _mm_set1_epi8(kSameX);
@@ -91,7 +96,9 @@ void RowFlagsWide(const RowAround& around, uint8_t* out) {
 }
 
 bool RowEndsWide(const uint8_t* out, const uint8_t* front, const uint8_t* down, int32_t w,
-                 uint64_t* ends, int64_t& units) {
+                 uint64_t* ends, int64_t& units, bool widest) {
+  static const RowSteps* const avx512 = Avx512RowSteps();
+  if (widest && avx512 != nullptr) return avx512->ends(out, front, down, w, ends, units);
   const __m128i one = _mm_set1_epi8(1);
   const __m128i unitFlags = _mm_set1_epi8(kLabelled | kAlone);
   const __m128i zero = _mm_setzero_si128();
@@ -137,7 +144,12 @@ bool RowEndsWide(const uint8_t* out, const uint8_t* front, const uint8_t* down, 
 }
 
 void RowRunsWide(const uint8_t* out, const uint8_t* frontRuns, uint8_t* runs, uint8_t* layerRuns,
-                 int32_t w) {
+                 int32_t w, bool widest) {
+  static const RowSteps* const avx512 = Avx512RowSteps();
+  if (widest && avx512 != nullptr) {
+    avx512->runs(out, frontRuns, runs, layerRuns, w);
+    return;
+  }
   const __m128i sameY = _mm_set1_epi8(kSameY);
   const __m128i sameZ = _mm_set1_epi8(kSameZ);
   const __m128i one = _mm_set1_epi8(1);

@@ -46,7 +46,8 @@ alignas(64) constexpr Bytes kBack = [] {
   return bytes;
 }();
 
-[[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vbmi2"), gnu::always_inline]] inline __m512i Load(const Bytes& bytes) {
+[[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vbmi2"), gnu::always_inline]] inline __m512i Load(
+    const Bytes& bytes) {
   return _mm512_load_si512(bytes.data());
 }
 
@@ -55,7 +56,8 @@ alignas(64) constexpr Bytes kBack = [] {
 // each, one space after each) and the eighth's space lies in the window's first 56 bytes and
 // before the first place where the numbers stop being plain; returns the bytes taken, the
 // eighth's space too, or 0, with out[] then written with values of no use.
-[[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vbmi2"), gnu::always_inline]] inline unsigned TakeEight(const char* p, int32_t* out) {
+[[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vbmi2"), gnu::always_inline]] inline unsigned
+TakeEight(const char* p, int32_t* out) {
   const __m512i bytes = _mm512_loadu_si512(p);
   const __m512i digits = _mm512_sub_epi8(bytes, _mm512_set1_epi8('0'));
   const uint64_t digit = _mm512_cmplt_epu8_mask(digits, _mm512_set1_epi8(10));
@@ -72,9 +74,8 @@ alignas(64) constexpr Bytes kBack = [] {
   const __m512i ends = _mm512_maskz_compress_epi8(other | kLastEight, Load(kPlaces));
   // Number k's eight bytes: from the place eight before its end on, those from its start.
   const __m512i end = _mm512_permutexvar_epi8(Load(kSlot), ends);
-  const __m512i start = _mm512_maskz_add_epi8(~uint64_t{0xff},
-                                              _mm512_permutexvar_epi8(Load(kSlotBefore), ends),
-                                              _mm512_set1_epi8(1));
+  const __m512i start = _mm512_maskz_add_epi8(
+      ~uint64_t{0xff}, _mm512_permutexvar_epi8(Load(kSlotBefore), ends), _mm512_set1_epi8(1));
   const __m512i from = _mm512_add_epi8(end, Load(kBack));
   const uint64_t inNumber = _mm512_cmpge_epi8_mask(from, start);
   const __m512i aligned = _mm512_maskz_permutexvar_epi8(inNumber, from, digits);
@@ -94,8 +95,7 @@ alignas(64) constexpr Bytes kBack = [] {
 }  // namespace
 
 [[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vbmi2")]] int32_t TakeEightsAvx512(
-    const char*& a, const char*& b, const char* end, int32_t* outA, int32_t* outB,
-    int32_t count) {
+    const char*& a, const char*& b, const char* end, int32_t* outA, int32_t* outB, int32_t count) {
   const char* p = a;
   const char* q = b;
   int32_t x = 0;

@@ -226,12 +226,12 @@ std::string ReaderName(Reader reader) {
 
 const Reader kReaders[] = {Reader::kScalar, Reader::kShuffles, Reader::kWidest};
 
-#define SKIP_WIDE_WITHOUT_SHUFFLES(reader)                                                  \
-  if ((reader) != Reader::kScalar && !HasWideRows()) {                                      \
-    GTEST_SKIP() << "this processor has no byte shuffles";                                  \
-  }                                                                                         \
-  if ((reader) == Reader::kWidest && Avx512Eights() == nullptr) {                           \
-    GTEST_SKIP() << "this processor has no byte permutes";                                  \
+#define SKIP_WIDE_WITHOUT_SHUFFLES(reader)                        \
+  if ((reader) != Reader::kScalar && !HasWideRows()) {            \
+    GTEST_SKIP() << "this processor has no byte shuffles";        \
+  }                                                               \
+  if ((reader) == Reader::kWidest && Avx512Eights() == nullptr) { \
+    GTEST_SKIP() << "this processor has no byte permutes";        \
   }
 
 class TakeRowLine : public testing::TestWithParam<std::tuple<TakeRowCase, Reader>> {};
@@ -316,10 +316,11 @@ TEST_P(TakeTwoRowsLines, TakesBothLinesOrNeither) {
   const char* b = buffer.data() + c.a.size() + 1;
   const auto count = static_cast<size_t>(c.count);
   std::vector<int32_t> outA(count, -1), outB(count, -1);
-  const bool taken = reader == Reader::kScalar
-                         ? TakeTwoRows(a, b, buffer.data() + stop, outA.data(), outB.data(), c.count)
-                         : TakeTwoRowsWide(a, b, buffer.data() + stop, outA.data(), outB.data(),
-                                           c.count, reader == Reader::kWidest);
+  const bool taken =
+      reader == Reader::kScalar
+          ? TakeTwoRows(a, b, buffer.data() + stop, outA.data(), outB.data(), c.count)
+          : TakeTwoRowsWide(a, b, buffer.data() + stop, outA.data(), outB.data(), c.count,
+                            reader == Reader::kWidest);
   EXPECT_EQ(taken, c.taken);
   if (!taken) return;
   EXPECT_EQ(a, buffer.data() + c.a.size() + 1);

@@ -1,6 +1,7 @@
-// The window pass's row flags and row starts: rows worked by hand, and the vector versions against
-// the plain ones on generated rows of every width up to 70 (every place of the last group of
-// sixteen), and, for the starts, up to 200 (the last sixteen across two words of bits).
+// The window pass's row flags and row ends: rows worked by hand, and the vector versions (with
+// and without the processor's widest steps) against the plain ones on generated rows of every
+// width up to 70 (every place of the last group of sixteen), and, for the ends, up to 200 (the
+// last cells across two words of bits).
 #include "check/row_flags.h"
 
 #include <gtest/gtest.h>
@@ -64,10 +65,13 @@ TEST(RowFlags, WideFlagsAreThePlainOnes) {
           rows[0].data(), pick(0),        pick(1),        pick(2),        pick(3),
           (has & 1) != 0, (has & 2) != 0, (has & 4) != 0, (has & 8) != 0, w};
       // A byte past the row on each side: neither may be written.
-      std::vector<uint8_t> plain(static_cast<size_t>(w) + 2, 0xee), wide(plain);
+      std::vector<uint8_t> plain(static_cast<size_t>(w) + 2, 0xee);
       RowFlags(around, 0, w, plain.data() + 1);
-      RowFlagsWide(around, wide.data() + 1);
-      ASSERT_EQ(wide, plain) << "w " << w << " round " << round;
+      for (const bool widest : {false, true}) {
+        std::vector<uint8_t> wide(static_cast<size_t>(w) + 2, 0xee);
+        RowFlagsWide(around, wide.data() + 1, widest);
+        ASSERT_EQ(wide, plain) << "w " << w << " round " << round << " widest " << widest;
+      }
     }
   }
 }
@@ -111,6 +115,35 @@ TEST(RowEnds, FindsEndsUnitsAndWindowsOfThreeCells) {
   }
 }
 
+// One window of three cells in each plane, each seen by its own term of the test: the cell at 5
+// goes on a box along both axes of the plane, and the cells before it along them are not one box.
+TEST(RowEnds, SeesAWindowOfThreeCellsInEachPlane) {
+  struct Case {
+    const char* plane;
+    uint8_t cell, left, front, down;
+  };
+  constexpr uint8_t kL = kLabelled;
+  const Case cases[] = {
+      {"xy", kL | kSameX | kSameY, kL, kL, 0},
+      {"xz", kL | kSameX | kSameZ, kL, 0, kL},
+      {"yz", kL | kSameY | kSameZ, 0, kL | kSameY, kL | kSameZ},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> flags(20, 0), front(20, 0), down(20, 0);
+    flags[4] = c.left, flags[5] = c.cell, front[5] = c.front, down[5] = c.down;
+    const FlagRow row(flags), frontRow(front), downRow(down);
+    for (int reader = 0; reader < 3; ++reader) {
+      SCOPED_TRACE(std::string(c.plane) + " reader " + std::to_string(reader));
+      uint64_t bits = 0;
+      int64_t units = 0;
+      EXPECT_FALSE(reader == 0
+                       ? RowEnds(row.data(), frontRow.data(), downRow.data(), 20, &bits, units)
+                       : RowEndsWide(row.data(), frontRow.data(), downRow.data(), 20, &bits, units,
+                                     reader == 2));
+    }
+  }
+}
+
 TEST(RowEnds, WideEndsAreThePlainOnes) {
   std::mt19937 rng(20261218);
   // Flags of cells in boxes along x alone (every window closes on an even number of cells), or
@@ -129,16 +162,22 @@ TEST(RowEnds, WideEndsAreThePlainOnes) {
       };
       const FlagRow row = generated(false), front = generated(!any), down = generated(!any);
       const size_t words = static_cast<size_t>(w + 63) / 64;
-      std::vector<uint64_t> plainBits(words, 0xee), wideBits(words, 0xee);
-      int64_t plainUnits = 3, wideUnits = 3;
+      std::vector<uint64_t> plainBits(words, 0xee);
+      int64_t plainUnits = 3;
       const bool plain =
           RowEnds(row.data(), front.data(), down.data(), w, plainBits.data(), plainUnits);
-      const bool wide =
-          RowEndsWide(row.data(), front.data(), down.data(), w, wideBits.data(), wideUnits);
-      ASSERT_EQ(wide, plain) << "w " << w << " round " << round;
-      if (!plain) continue;
-      ASSERT_EQ(wideBits, plainBits) << "w " << w << " round " << round;
-      ASSERT_EQ(wideUnits, plainUnits) << "w " << w << " round " << round;
+      for (const bool widest : {false, true}) {
+        SCOPED_TRACE("w " + std::to_string(w) + " round " + std::to_string(round) +
+                     (widest ? " widest" : ""));
+        std::vector<uint64_t> wideBits(words, 0xee);
+        int64_t wideUnits = 3;
+        const bool wide = RowEndsWide(row.data(), front.data(), down.data(), w, wideBits.data(),
+                                      wideUnits, widest);
+        ASSERT_EQ(wide, plain);
+        if (!plain) continue;
+        ASSERT_EQ(wideBits, plainBits);
+        ASSERT_EQ(wideUnits, plainUnits);
+      }
     }
   }
 }
@@ -181,14 +220,17 @@ TEST(RowRuns, WideRunsAreThePlainOnes) {
       frontRuns[x] = static_cast<uint8_t>(rng() % 4 == 0 ? 250 + rng() % 6 : rng() % 8);
       layer[x] = static_cast<uint8_t>(rng() % 4 == 0 ? 250 + rng() % 6 : rng() % 8);
     }
-    std::vector<uint8_t> plainRuns(room, 0), wideRuns(room, 0), plainLayer = layer,
-                                                                wideLayer = layer;
-    RowRuns(out.data(), frontRuns.data(), plainRuns.data(), plainLayer.data(), w);
-    RowRunsWide(out.data(), frontRuns.data(), wideRuns.data(), wideLayer.data(), w);
     const auto used = static_cast<size_t>(w);
-    plainRuns.resize(used), wideRuns.resize(used), plainLayer.resize(used), wideLayer.resize(used);
-    ASSERT_EQ(wideRuns, plainRuns) << "w " << w;
-    ASSERT_EQ(wideLayer, plainLayer) << "w " << w;
+    std::vector<uint8_t> plainRuns(room, 0), plainLayer = layer;
+    RowRuns(out.data(), frontRuns.data(), plainRuns.data(), plainLayer.data(), w);
+    plainRuns.resize(used), plainLayer.resize(used);
+    for (const bool widest : {false, true}) {
+      std::vector<uint8_t> wideRuns(room, 0), wideLayer = layer;
+      RowRunsWide(out.data(), frontRuns.data(), wideRuns.data(), wideLayer.data(), w, widest);
+      wideRuns.resize(used), wideLayer.resize(used);
+      ASSERT_EQ(wideRuns, plainRuns) << "w " << w << " widest " << widest;
+      ASSERT_EQ(wideLayer, plainLayer) << "w " << w << " widest " << widest;
+    }
   }
 }
 

@@ -1,0 +1,136 @@
+// The window pass's row steps in AVX-512's terms, for x86-64 processors that have it, chosen at
+// run time (wide_rows_x86.cpp). Sixteen cells are compared with a neighbour in one 512-bit
+// compare, whose result is a mask of sixteen bits; the masks are combined as integers and spread
+// over the flags' bytes by masked moves. The flags' own steps take 64 bytes at a time, the last
+// ones by masked loads and stores, which touch no byte past the row.
+// GCC 12 warns of the undefined vectors that its AVX-512 header starts unmasked results from.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+#pragma GCC diagnostic pop
+
+#include <bit>
+#include <cstdint>
+
+#include "check/row_flags.h"
+#include "check/row_flags_wide.h"
+
+namespace {
+
+// Which neighbours there are: all sixteen bits where there is one, none where the row stands in.
+struct Around {
+  unsigned before, below, next, above;
+};
+
+[[gnu::target("avx512f,avx512bw,avx512vl,popcnt"), gnu::always_inline]] inline unsigned Equal(
+    __m512i cells, const int32_t* other) {
+  return _mm512_cmpeq_epi32_mask(cells, _mm512_loadu_si512(other));
+}
+
+// The flags of the sixteen cells from x on, given which equal the cell before them along x
+// (`left`) and the cell after it (`right`).
+[[gnu::target("avx512f,avx512bw,avx512vl,popcnt"), gnu::always_inline]] inline void StoreFlags(
+    const RowAround& around, const Around& has, int32_t x, __m512i cells, unsigned left,
+    unsigned right, uint8_t* out) {
+  const unsigned y = Equal(cells, around.before + x) & has.before;
+  const unsigned z = Equal(cells, around.below + x) & has.below;
+  const unsigned goesOn = right | (Equal(cells, around.next + x) & has.next) |
+                          (Equal(cells, around.above + x) & has.above);
+  const __mmask16 positive = _mm512_cmpgt_epi32_mask(cells, _mm512_setzero_si512());
+  __m128i flags =
+      _mm_or_si128(_mm_maskz_mov_epi8(static_cast<__mmask16>(left), _mm_set1_epi8(kSameX)),
+                   _mm_maskz_mov_epi8(static_cast<__mmask16>(y), _mm_set1_epi8(kSameY)));
+  flags = _mm_or_si128(flags, _mm_maskz_mov_epi8(static_cast<__mmask16>(z), _mm_set1_epi8(kSameZ)));
+  flags = _mm_or_si128(flags, _mm_maskz_mov_epi8(static_cast<__mmask16>(~goesOn),
+                                                 _mm_set1_epi8(kLabelled | kAlone)));
+  flags = _mm_or_si128(flags, _mm_set1_epi8(kLabelled));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_maskz_mov_epi8(positive, flags));
+}
+
+// The cells from x on, up to 64, that lie before w, as a mask.
+[[gnu::target("avx512f,avx512bw,avx512vl,popcnt"), gnu::always_inline]] inline uint64_t InRow(
+    int32_t x, int32_t w) {
+  return w - x >= 64 ? ~uint64_t{0} : (uint64_t{1} << (w - x)) - 1;
+}
+
+[[gnu::target("avx512f,avx512bw,avx512vl,popcnt"), gnu::always_inline]] inline __m512i Bytes(
+    uint64_t in, const uint8_t* p) {
+  return _mm512_maskz_loadu_epi8(in, p);
+}
+
+}  // namespace
+
+[[gnu::target("avx512f,avx512bw,avx512vl,popcnt")]] void RowFlagsAvx512(const RowAround& around,
+                                                                        uint8_t* out) {
+  const int32_t w = around.w;
+  const int32_t* const row = around.row;
+  const Around has{around.hasBefore ? 0xffffu : 0u, around.hasBelow ? 0xffffu : 0u,
+                   around.hasNext ? 0xffffu : 0u, around.hasAbove ? 0xffffu : 0u};
+  RowFlags(around, 0, 1, out);
+  // The last cell has no cell after it along x: it stays with RowFlags. A cell equals the one
+  // before it exactly when that one equals the cell after it: each group's `left` is the `right`
+  // of the group before, moved one cell on, the first cell's from cell 0.
+  int32_t x = 1;
+  unsigned before = row[0] == row[1] ? 1u : 0u;
+  for (; x + 16 <= w - 1; x += 16) {
+    const __m512i cells = _mm512_loadu_si512(row + x);
+    const unsigned right = Equal(cells, row + x + 1);
+    StoreFlags(around, has, x, cells, (right << 1 | before) & 0xffffu, right, out);
+    before = right >> 15;
+  }
+  // The cells before the last that are left over take sixteen cells that end there, some of
+  // them flagged twice, alike.
+  if (x < w - 1 && w - 1 >= 17) {
+    x = w - 17;
+    const __m512i cells = _mm512_loadu_si512(row + x);
+    StoreFlags(around, has, x, cells, Equal(cells, row + x - 1), Equal(cells, row + x + 1), out);
+    x = w - 1;
+  }
+  RowFlags(around, x, w, out);
+}
+
+[[gnu::target("avx512f,avx512bw,avx512vl,popcnt")]] bool RowEndsAvx512(const uint8_t* out,
+                                                                       const uint8_t* front,
+                                                                       const uint8_t* down,
+                                                                       int32_t w, uint64_t* ends,
+                                                                       int64_t& units) {
+  const __m512i unitFlags = _mm512_set1_epi8(kLabelled | kAlone);
+  __m512i odd = _mm512_setzero_si512();
+  int64_t found = 0;
+  // 64 cells at a time: the windows' test (as RowEnds words it, bit 0 of each byte; the
+  // 64-bit shifts move no byte's bit 1 or 2 into another's bit 0), the units and the ends of
+  // larger boxes as bits. Past the row every byte loads as 0, which is neither.
+  for (int32_t x = 0; x < w; x += 64) {
+    const uint64_t in = InRow(x, w);
+    const __m512i f = Bytes(in, out + x);
+    const __m512i left = _mm512_xor_si512(f, Bytes(in, out + x - 1));
+    const __m512i ahead = _mm512_xor_si512(f, Bytes(in, front + x));
+    const __m512i under = _mm512_xor_si512(f, Bytes(in, down + x));
+    odd = _mm512_or_si512(
+        odd, _mm512_or_si512(
+                 _mm512_or_si512(_mm512_and_si512(ahead, _mm512_srli_epi64(left, 1)),
+                                 _mm512_and_si512(under, _mm512_srli_epi64(left, 2))),
+                 _mm512_and_si512(_mm512_srli_epi64(under, 1), _mm512_srli_epi64(ahead, 2))));
+    const uint64_t unit = _mm512_cmpeq_epi8_mask(f, unitFlags);
+    found += std::popcount(unit);
+    ends[x / 64] = _mm512_cmpeq_epi8_mask(_mm512_and_si512(f, unitFlags), unitFlags) & ~unit;
+  }
+  if (_mm512_test_epi8_mask(odd, _mm512_set1_epi8(1)) != 0) return false;
+  units += found;
+  return true;
+}
+
+[[gnu::target("avx512f,avx512bw,avx512vl,popcnt")]] void RowRunsAvx512(
+    const uint8_t* out, const uint8_t* frontRuns, uint8_t* runs, uint8_t* layerRuns, int32_t w) {
+  const __m512i one = _mm512_set1_epi8(1);
+  // A run goes on (the count before it, plus 1, stopping at 255) where the flag is set, and
+  // starts again at 1 where it is not: the count is loaded only where it goes on.
+  for (int32_t x = 0; x < w; x += 64) {
+    const uint64_t in = InRow(x, w);
+    const __m512i f = Bytes(in, out + x);
+    const uint64_t onY = _mm512_test_epi8_mask(f, _mm512_set1_epi8(kSameY));
+    const uint64_t onZ = _mm512_test_epi8_mask(f, _mm512_set1_epi8(kSameZ));
+    _mm512_mask_storeu_epi8(runs + x, in, _mm512_adds_epu8(Bytes(onY, frontRuns + x), one));
+    _mm512_mask_storeu_epi8(layerRuns + x, in, _mm512_adds_epu8(Bytes(onZ, layerRuns + x), one));
+  }
+}
