@@ -94,7 +94,7 @@ TakeEight(const char* p, int32_t* out) {
 
 }  // namespace
 
-[[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vbmi2")]] int32_t TakeEightsAvx512(
+[[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vbmi2")]] int32_t TakeTwoLinesEightsAvx512(
     const char*& a, const char*& b, const char* end, int32_t* outA, int32_t* outB, int32_t count) {
   const char* p = a;
   const char* q = b;
@@ -109,5 +109,19 @@ TakeEight(const char* p, int32_t* out) {
   }
   a = p;
   b = q;
+  return x;
+}
+
+[[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vbmi2")]] int64_t TakeLineEightsAvx512(
+    const char*& p, const char* end, int32_t* out, int64_t count) {
+  const char* at = p;
+  int64_t x = 0;
+  while (count - x >= 8 && end - at >= 80) {
+    const unsigned taken = TakeEight(at, out + x);
+    if (taken == 0) break;
+    at += taken;
+    x += 8;
+  }
+  p = at;
   return x;
 }

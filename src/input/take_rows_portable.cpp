@@ -3,7 +3,7 @@
 #include "input/take_rows_wide.h"
 
 const char* TakePairsWide(const char* p, const char* /*end*/, int32_t* /*out*/, int64_t& /*count*/,
-                          int64_t /*keep*/) {
+                          int64_t /*keep*/, bool /*widest*/) {
   return p;
 }
 
@@ -16,7 +16,8 @@ bool HasWideRows() {
   return false;
 }
 
-const char* TakeRowWide(const char* p, const char* end, int32_t* out, int32_t count) {
+const char* TakeRowWide(const char* p, const char* end, int32_t* out, int32_t count,
+                        bool /*widest*/) {
   return TakeRow(p, end, out, count);
 }
 

@@ -202,7 +202,7 @@ struct Window {
   return taken ? last + 1 : 0;
 }
 
-// Eight numbers of each of two lines at a time (EightsStep, take_rows_wide.h).
+// Eight numbers of each of two lines at a time (EightsSteps::two, take_rows_wide.h).
 [[gnu::target("ssse3")]] int32_t TakeEights(const char*& a, const char*& b, const char* end,
                                             int32_t* outA, int32_t* outB, int32_t count) {
   const char* p = a;
@@ -227,8 +227,11 @@ struct Window {
 // needs no test of its own but that it ends by the window's limit. Past the limit, and past the
 // last window, pairs are found one at a time (FindPair).
 [[gnu::target("ssse3")]] const char* TakePairs(const char* p, const char* end, int32_t* out,
-                                               int64_t& taken, int64_t keep) {
+                                               int64_t& taken, int64_t keep, bool widest) {
   int64_t x = taken;
+  // Eight at a time first, where the processor has the widest steps.
+  static const EightsSteps* const avx512 = Avx512Eights();
+  if (widest && avx512 != nullptr) x += avx512->one(p, end, out + x, keep - x);
   while (keep - x >= 2 && end - p >= 64) {
     const Window window = FindWindow(p);
     if ((window.other & 1) != 0) break;  // a window starts at a digit
@@ -299,8 +302,8 @@ struct Window {
 }  // namespace
 
 const char* TakePairsWide(const char* p, const char* end, int32_t* out, int64_t& count,
-                          int64_t keep) {
-  return HasWideRows() ? TakePairs(p, end, out, count, keep) : p;
+                          int64_t keep, bool widest) {
+  return HasWideRows() ? TakePairs(p, end, out, count, keep, widest) : p;
 }
 
 const char* TakeDigitsWide(const char* p, const char* end, int32_t* out, int64_t& count,
@@ -309,7 +312,7 @@ const char* TakeDigitsWide(const char* p, const char* end, int32_t* out, int64_t
 }
 
 [[gnu::target("ssse3")]] const char* TakeRowWide(const char* p, const char* end, int32_t* out,
-                                                 int32_t count) {
+                                                 int32_t count, bool widest) {
   int64_t eights = 0;
   p = TakeDigits(p, end, out, eights, count, ' ');
   auto x = static_cast<int32_t>(eights);
@@ -320,7 +323,7 @@ const char* TakeDigitsWide(const char* p, const char* end, int32_t* out, int64_t
   while (kBlank[static_cast<unsigned char>(*p)]) ++p;
   if (IsDigit(*p)) {
     int64_t taken = x;
-    p = TakePairs(p, end, out, taken, count);
+    p = TakePairs(p, end, out, taken, count, widest);
     x = static_cast<int32_t>(taken);
   }
   return TakeRow(p, end, out + x, count - x);  // the rest, as TakeRow reads it
@@ -337,8 +340,8 @@ const char* TakeDigitsWide(const char* p, const char* end, int32_t* out, int64_t
   while (kBlank[static_cast<unsigned char>(*p)]) ++p;
   while (kBlank[static_cast<unsigned char>(*q)]) ++q;
   if (IsDigit(*p) && IsDigit(*q)) {
-    static const EightsStep avx512 = Avx512Eights();
-    x = widest && avx512 != nullptr ? avx512(p, q, end, outA, outB, count)
+    static const EightsSteps* const avx512 = Avx512Eights();
+    x = widest && avx512 != nullptr ? avx512->two(p, q, end, outA, outB, count)
                                     : TakeEights(p, q, end, outA, outB, count);
     while (count - x >= 2 && end - q >= 16) {
       const Pair pairA = FindPair(p);

@@ -20,15 +20,17 @@
 // (count then tells how many were taken). Where the processor lacks the shuffles it takes nothing
 // and returns p. The bytes from p to `end` must be readable.
 //
-// TakeTwoRowsWide takes eight numbers of each line at a time while both go on plainly (1..7
-// digits, one space after each), with the processor's widest step (Avx512Eights) unless `widest`
-// is false, and with the byte shuffles otherwise; both steps take exactly the same numbers.
+// TakeTwoRowsWide, TakeRowWide and TakePairsWide take numbers that go on plainly (1..7 digits,
+// one space after each) eight at a time with the processor's widest steps (Avx512Eights) unless
+// `widest` is false; both ways take exactly the same numbers.
 //
-// An EightsStep takes numbers of the two lines at a (a digit) and b (a digit, after a's line)
-// eight of each at a time into outA and outB while both lines go on plainly and the count allows,
-// with the bytes from b to b + 80 before `end`; returns how many it took of each (a multiple of
-// eight), a and b moved past them and their spaces. Avx512Eights is the one with AVX-512's byte
-// permutes and compresses, where the processor has them (x86-64), and nullptr elsewhere.
+// EightsSteps: the steps that take numbers eight at a time while a line goes on plainly, with
+// the bytes from the line's place to 80 past it before `end`. `two` takes numbers of the lines
+// at a (a digit) and b (a digit, after a's line) eight of each at a time into outA and outB, up
+// to `count` of each; `one` takes numbers of the line at p (a digit) into out, up to `count`.
+// Both return how many they took (of each line: a multiple of eight), with the places moved past
+// them and their spaces, onto the next number's first digit. Avx512Eights gives the ones with
+// AVX-512's byte permutes and compresses, where the processor has them (x86-64), or nullptr.
 //
 // None of them raises.
 #pragma once
@@ -37,21 +39,27 @@
 
 bool HasWideRows();
 
-const char* TakeRowWide(const char* p, const char* end, int32_t* out, int32_t count);
+const char* TakeRowWide(const char* p, const char* end, int32_t* out, int32_t count,
+                        bool widest = true);
 
 bool TakeTwoRowsWide(const char*& a, const char*& b, const char* end, int32_t* outA, int32_t* outB,
                      int32_t count, bool widest = true);
 
-using EightsStep = int32_t (*)(const char*& a, const char*& b, const char* end, int32_t* outA,
-                               int32_t* outB, int32_t count);
-
-EightsStep Avx512Eights();
-
-int32_t TakeEightsAvx512(const char*& a, const char*& b, const char* end, int32_t* outA,
-                         int32_t* outB, int32_t count);
-
 const char* TakePairsWide(const char* p, const char* end, int32_t* out, int64_t& count,
-                          int64_t keep);
+                          int64_t keep, bool widest = true);
 
 const char* TakeDigitsWide(const char* p, const char* end, int32_t* out, int64_t& count,
                            int64_t keep, char separator);
+
+struct EightsSteps {
+  int32_t (*two)(const char*& a, const char*& b, const char* end, int32_t* outA, int32_t* outB,
+                 int32_t count);
+  int64_t (*one)(const char*& p, const char* end, int32_t* out, int64_t count);
+};
+
+const EightsSteps* Avx512Eights();
+
+int32_t TakeTwoLinesEightsAvx512(const char*& a, const char*& b, const char* end, int32_t* outA,
+                                 int32_t* outB, int32_t count);
+
+int64_t TakeLineEightsAvx512(const char*& p, const char* end, int32_t* out, int64_t count);

@@ -7,7 +7,7 @@ bool HasWideRows() {
   return true;
 }
 
-EightsStep Avx512Eights() {
+const EightsSteps* Avx512Eights() {
   return nullptr;
 }
 

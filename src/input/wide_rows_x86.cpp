@@ -20,8 +20,9 @@ bool HasWideRows() {
   return has;
 }
 
-EightsStep Avx512Eights() {
-  return HasAvx512() ? TakeEightsAvx512 : nullptr;
+const EightsSteps* Avx512Eights() {
+  static constexpr EightsSteps kSteps{TakeTwoLinesEightsAvx512, TakeLineEightsAvx512};
+  return HasAvx512() ? &kSteps : nullptr;
 }
 
 const RowSteps* Avx512RowSteps() {

@@ -216,8 +216,8 @@ void PrintTo(const TakeRowCase& c, std::ostream* os) {
 
 // Every table of the block path's line readers runs on the scalar readers, on the wide ones
 // with the byte shuffles alone and on the wide ones with the widest step the processor has
-// (AVX-512's byte permutes; the two-line reader's only), which must answer exactly alike; the
-// wide ones are skipped on a processor without them.
+// (AVX-512's byte permutes), which must answer exactly alike; the wide ones are skipped on a
+// processor without them.
 enum class Reader { kScalar, kShuffles, kWidest };
 
 std::string ReaderName(Reader reader) {
@@ -244,8 +244,9 @@ TEST_P(TakeRowLine, TakesExactlyTheLinesOfCountNumbers) {
   const std::string buffer = c.line + "\n" + "12345678";
   const char* const end = buffer.data() + c.line.size();
   std::vector<int32_t> numbers(static_cast<size_t>(c.count) + 4, -1);
-  const char* const next = wide ? TakeRowWide(buffer.data(), end, numbers.data(), c.count)
-                                : TakeRow(buffer.data(), end, numbers.data(), c.count);
+  const char* const next =
+      wide ? TakeRowWide(buffer.data(), end, numbers.data(), c.count, reader == Reader::kWidest)
+           : TakeRow(buffer.data(), end, numbers.data(), c.count);
   EXPECT_EQ(next != nullptr, c.taken);
   if (next == nullptr) return;
   EXPECT_EQ(next, end + 1);
@@ -257,7 +258,7 @@ TEST_P(TakeRowLine, TakesExactlyTheLinesOfCountNumbers) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TakeRowLine,
                          testing::Combine(testing::ValuesIn(kTakeRowCases),
-                                          testing::Values(Reader::kScalar, Reader::kShuffles)),
+                                          testing::ValuesIn(kReaders)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) +
                                   ReaderName(std::get<1>(info.param));
@@ -390,12 +391,16 @@ TEST(WideRows, AgreeWithTheScalarReadersOnGeneratedLines) {
     SCOPED_TRACE("A: [" + a + "] B: [" + b + "] slack " + std::to_string(slack));
 
     const auto size = static_cast<size_t>(count);
-    std::vector<int32_t> scalar(size, -1), wide(size, -1);
+    std::vector<int32_t> scalar(size, -1);
     const char* const scalarNext = TakeRow(buffer.data(), end, scalar.data(), count);
-    const char* const wideNext = TakeRowWide(buffer.data(), end, wide.data(), count);
-    ASSERT_EQ(wideNext, scalarNext);
-    if (scalarNext != nullptr) {
-      ASSERT_EQ(wide, scalar);
+    for (const bool widest : {false, true}) {
+      SCOPED_TRACE(widest ? "one line, widest" : "one line, shuffles");
+      std::vector<int32_t> wide(size, -1);
+      const char* const wideNext = TakeRowWide(buffer.data(), end, wide.data(), count, widest);
+      ASSERT_EQ(wideNext, scalarNext);
+      if (scalarNext != nullptr) {
+        ASSERT_EQ(wide, scalar);
+      }
     }
 
     std::vector<int32_t> scalarB(size, -1);
