@@ -28,7 +28,7 @@
 
 // The build may set another size for its system (CMakeLists.txt).
 #ifndef VZM_READ_BUFFER_BYTES
-#define VZM_READ_BUFFER_BYTES 65536
+#define VZM_READ_BUFFER_BYTES 131072
 #endif
 inline constexpr size_t kReadBufferSize = VZM_READ_BUFFER_BYTES;
 inline constexpr size_t kTextPrefix = 4096;
