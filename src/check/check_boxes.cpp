@@ -219,15 +219,24 @@ struct SizeMemo {
   std::array<Answer, 64> other{};
 };
 
+// A size of up to 16 cells a side by its place in the table: (dx - 1) + 16 (dy - 1) + 256 (dz - 1).
+[[gnu::always_inline]] inline bool AllowedPlace(SizeMemo& memo, const TestCase& testCase,
+                                                unsigned place) {
+  uint8_t& answer = memo.small[place];
+  if (answer == 0) {
+    const BoxSize size{static_cast<int32_t>(place & 15) + 1,
+                       static_cast<int32_t>(place >> 4 & 15) + 1,
+                       static_cast<int32_t>(place >> 8) + 1};
+    answer = testCase.IsAllowed(size) ? 1 : 2;
+  }
+  return answer == 1;
+}
+
 [[gnu::always_inline]] inline bool Allowed(SizeMemo& memo, const TestCase& testCase,
                                            const BoxSize& size) {
   const auto ix = static_cast<unsigned>(size.dx - 1), iy = static_cast<unsigned>(size.dy - 1);
   const auto iz = static_cast<unsigned>(size.dz - 1);
-  if ((ix | iy | iz) < 16) {
-    uint8_t& answer = memo.small[ix | iy << 4 | iz << 8];
-    if (answer == 0) answer = testCase.IsAllowed(size) ? 1 : 2;
-    return answer == 1;
-  }
+  if ((ix | iy | iz) < 16) return AllowedPlace(memo, testCase, ix | iy << 4 | iz << 8);
   SizeMemo::Answer& answer = memo.other[(size.dx * 7 + size.dy * 3 + size.dz) & 63];
   if (!(answer.size == size)) answer = SizeMemo::Answer{size, testCase.IsAllowed(size)};
   return answer.allowed;
@@ -397,6 +406,10 @@ bool WindowPass(Solution& solution, const Grid& g, const TestCase& testCase, int
   constexpr ptrdiff_t kListed = 1024;
   std::array<int32_t, kListed + 64> endList;
   std::vector<uint64_t> endBits(static_cast<size_t>(w + 63) / 64);
+  // With the AVX-512 steps, the boxes of up to 16 cells a side are measured a row at a time
+  // (RowSizes) and looked up by their places in the table; the list below then holds the others.
+  static const RowSteps* const avx512 = Avx512RowSteps();
+  std::vector<uint16_t> sizes(avx512 != nullptr ? static_cast<size_t>(w) + 64 : 0);
   for (int32_t z = 0; z < d; ++z) {
     for (int32_t y = 0; y < h; ++y) {
       const int32_t* const row = g.cells + g.Index(0, y, z);
@@ -431,6 +444,15 @@ bool WindowPass(Solution& solution, const Grid& g, const TestCase& testCase, int
       if (!RowEndsWide(out, front, down, w, endBits.data(), units)) return false;
       if (units != 0 && !unitAllowed) return false;
       found += units;
+      if (avx512 != nullptr) {
+        const int32_t n =
+            avx512->sizes(out, counting ? runs : nullptr, counting ? layerRuns : nullptr, w,
+                          endBits.data(), sizes.data());
+        for (int32_t k = 0; k < n; ++k) {
+          if (!AllowedPlace(memo, testCase, sizes[static_cast<size_t>(k)])) return false;
+        }
+        found += n;
+      }
       // The boxes of more than one cell that end here, 64 cells at a time: listed first, eight
       // places written at a time whatever their number, and measured after, at the row's end or
       // when the list is nearly full: the loop over them ends once per row (or 1024 cells), not

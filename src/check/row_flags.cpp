@@ -93,6 +93,25 @@ void RowRuns(const uint8_t* out, const uint8_t* frontRuns, uint8_t* runs, uint8_
   }
 }
 
+int32_t RowSizes(const uint8_t* out, const uint8_t* runs, const uint8_t* layerRuns, int32_t w,
+                 uint64_t* ends, uint16_t* sizes) {
+  int32_t n = 0;
+  for (int32_t word = 0; word < (w + 63) / 64; ++word) {
+    for (uint64_t bits = ends[word]; bits != 0; bits &= bits - 1) {
+      const int32_t x = 64 * word + std::countr_zero(bits);
+      int32_t dx = 1;  // up to 17: more than 16
+      while (dx <= 16 && (out[x - dx + 1] & kSameX) != 0) ++dx;
+      const int32_t dy = runs != nullptr ? runs[x] : 1;
+      const int32_t dz = layerRuns != nullptr ? layerRuns[x] : 1;
+      if (dx <= 16 && dy <= 16 && dz <= 16) {
+        sizes[n++] = static_cast<uint16_t>((dx - 1) | (dy - 1) << 4 | (dz - 1) << 8);
+        ends[word] &= ~(uint64_t{1} << (x % 64));
+      }
+    }
+  }
+  return n;
+}
+
 bool RowFitsMap(const int32_t* row, const uint8_t* heights, int32_t w, int32_t z) {
   unsigned wrong = 0;
   for (int32_t x = 0; x < w; ++x) {

@@ -9,6 +9,7 @@
 #include <immintrin.h>
 #pragma GCC diagnostic pop
 
+#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -56,6 +57,20 @@ struct Around {
 [[gnu::target("avx512f,avx512bw,avx512vl,popcnt"), gnu::always_inline]] inline __m512i Bytes(
     uint64_t in, const uint8_t* p) {
   return _mm512_maskz_loadu_epi8(in, p);
+}
+
+// Byte i: i.
+alignas(64) constexpr std::array<uint8_t, 64> kPlaces = [] {
+  std::array<uint8_t, 64> bytes{};
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i);
+  return bytes;
+}();
+
+// The first 32 of the bytes as 16-bit values, or the next 32.
+[[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi2,popcnt"), gnu::always_inline]] inline __m512i
+Half(__m512i bytes, int half) {
+  return _mm512_cvtepu8_epi16(half == 0 ? _mm512_castsi512_si256(bytes)
+                                        : _mm512_extracti64x4_epi64(bytes, 1));
 }
 
 }  // namespace
@@ -133,4 +148,53 @@ struct Around {
     _mm512_mask_storeu_epi8(runs + x, in, _mm512_adds_epu8(Bytes(onY, frontRuns + x), one));
     _mm512_mask_storeu_epi8(layerRuns + x, in, _mm512_adds_epu8(Bytes(onZ, layerRuns + x), one));
   }
+}
+
+[[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,popcnt")]] int32_t RowSizesAvx512(
+    const uint8_t* out, const uint8_t* runs, const uint8_t* layerRuns, int32_t w, uint64_t* ends,
+    uint16_t* sizes) {
+  const __m512i places = _mm512_load_si512(kPlaces.data());
+  const __m512i one = _mm512_set1_epi8(1);
+  const __m512i most = _mm512_set1_epi8(16);
+  // Where the run along x that reaches each cell starts, as a signed byte from the 64 cells'
+  // first: the last cell at or before it without kSameX, looked for among the 16 cells up to
+  // it (a run from further back is longer than 16). `from` is the place of the last such cell of
+  // the 64 before, or -128 for none there.
+  int8_t from = -128;
+  int32_t n = 0;
+  for (int32_t x = 0; x < w; x += 64) {
+    const uint64_t in = InRow(x, w);
+    const __m512i f = Bytes(in, out + x);
+    const uint64_t starts = _mm512_testn_epi8_mask(f, _mm512_set1_epi8(kSameX));
+    __m512i start = _mm512_mask_mov_epi8(_mm512_set1_epi8(from), starts, places);
+    // The largest place among the 1, 2, 4, ... 16 cells up to each one.
+    for (int k = 1; k < 16; k *= 2) {
+      const __m512i back = _mm512_mask_permutexvar_epi8(
+          _mm512_set1_epi8(-128), ~uint64_t{0} << k,
+          _mm512_sub_epi8(places, _mm512_set1_epi8(static_cast<char>(k))), start);
+      start = _mm512_max_epi8(start, back);
+    }
+    from = starts != 0 ? static_cast<int8_t>(63 - std::countl_zero(starts) - 64) : int8_t{-128};
+    const __m512i dx = _mm512_add_epi8(_mm512_sub_epi8(places, start), one);
+    const __m512i dy = runs != nullptr ? Bytes(in, runs + x) : one;
+    const __m512i dz = layerRuns != nullptr ? Bytes(in, layerRuns + x) : one;
+    const uint64_t small = _mm512_cmple_epu8_mask(dx, most) & _mm512_cmple_epu8_mask(dy, most) &
+                           _mm512_cmple_epu8_mask(dz, most);
+    uint64_t& word = ends[x / 64];
+    const uint64_t taken = word & small;
+    word &= ~small;
+    // The taken boxes' extents side by side, then as places in the table, 32 at a time.
+    const __m512i tx = _mm512_maskz_compress_epi8(taken, _mm512_sub_epi8(dx, one));
+    const __m512i ty = _mm512_maskz_compress_epi8(taken, _mm512_sub_epi8(dy, one));
+    const __m512i tz = _mm512_maskz_compress_epi8(taken, _mm512_sub_epi8(dz, one));
+    const int count = std::popcount(taken);
+    for (int half = 0; half * 32 < count; ++half) {
+      const __m512i place =
+          _mm512_or_si512(Half(tx, half), _mm512_or_si512(_mm512_slli_epi16(Half(ty, half), 4),
+                                                          _mm512_slli_epi16(Half(tz, half), 8)));
+      _mm512_storeu_si512(sizes + n + 32 * half, place);
+    }
+    n += count;
+  }
+  return n;
 }

@@ -4,8 +4,8 @@
 // the plain ones. The first three take the processor's widest steps (Avx512RowSteps) unless
 // `widest` is false.
 //
-// Avx512RowSteps: RowFlagsWide, RowEndsWide and RowRunsWide with AVX-512, where the processor
-// has it (x86-64), or nullptr.
+// Avx512RowSteps: RowFlagsWide, RowEndsWide, RowRunsWide and RowSizes with AVX-512, where the
+// processor has it (x86-64), or nullptr.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,8 @@ struct RowSteps {
                uint64_t* ends, int64_t& units);
   void (*runs)(const uint8_t* out, const uint8_t* frontRuns, uint8_t* runs, uint8_t* layerRuns,
                int32_t w);
+  int32_t (*sizes)(const uint8_t* out, const uint8_t* runs, const uint8_t* layerRuns, int32_t w,
+                   uint64_t* ends, uint16_t* sizes);
 };
 
 const RowSteps* Avx512RowSteps();
@@ -39,3 +41,6 @@ void RowRunsAvx512(const uint8_t* out, const uint8_t* frontRuns, uint8_t* runs, 
                    int32_t w);
 
 bool RowFitsMapWide(const int32_t* row, const uint8_t* heights, int32_t w, int32_t z);
+
+int32_t RowSizesAvx512(const uint8_t* out, const uint8_t* runs, const uint8_t* layerRuns, int32_t w,
+                       uint64_t* ends, uint16_t* sizes);

@@ -26,6 +26,7 @@ const EightsSteps* Avx512Eights() {
 }
 
 const RowSteps* Avx512RowSteps() {
-  static constexpr RowSteps kSteps{RowFlagsAvx512, RowEndsAvx512, RowRunsAvx512};
+  static constexpr RowSteps kSteps{RowFlagsAvx512, RowEndsAvx512, RowRunsAvx512,
+                                   RowSizesAvx512};
   return HasAvx512() ? &kSteps : nullptr;
 }

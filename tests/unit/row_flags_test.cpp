@@ -234,6 +234,84 @@ TEST(RowRuns, WideRunsAreThePlainOnes) {
   }
 }
 
+// The sizes of the boxes that end in a row, worked by hand: runs along x of 1, 2, 16 and 17
+// cells, and counts along y and z up to 16 and past it.
+TEST(RowSizes, MeasuresBoxesOfUpTo16CellsASide) {
+  constexpr uint8_t kStart = kLabelled, kOn = kLabelled | kSameX;
+  std::vector<uint8_t> flags(40, 0);
+  flags[0] = kStart;                  // 1 cell: ends at 0
+  flags[1] = kStart, flags[2] = kOn;  // 2 cells: ends at 2
+  flags[3] = kStart;                  // 16 cells: ends at 18
+  for (int x = 4; x <= 18; ++x) flags[static_cast<size_t>(x)] = kOn;
+  flags[19] = kStart;  // 17 cells: ends at 35
+  for (int x = 20; x <= 35; ++x) flags[static_cast<size_t>(x)] = kOn;
+  const FlagRow row(flags);
+  std::vector<uint8_t> runs(48, 1), layerRuns(48, 1);
+  runs[2] = 16, layerRuns[2] = 3;
+  runs[18] = 17;  // too long along y
+  const uint64_t ends = uint64_t{1} << 0 | uint64_t{1} << 2 | uint64_t{1} << 18 | uint64_t{1} << 35;
+  for (int reader = 0; reader < 2; ++reader) {
+    SCOPED_TRACE(reader == 0 ? "plain" : "widest");
+    const RowSteps* const avx512 = Avx512RowSteps();
+    if (reader == 1 && avx512 == nullptr) GTEST_SKIP() << "this processor has no AVX-512";
+    uint64_t left = ends;
+    std::vector<uint16_t> sizes(40 + 64, 0xeeee);
+    const int32_t n =
+        reader == 0
+            ? RowSizes(row.data(), runs.data(), layerRuns.data(), 40, &left, sizes.data())
+            : avx512->sizes(row.data(), runs.data(), layerRuns.data(), 40, &left, sizes.data());
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(sizes[0], 0);                           // 1 x 1 x 1
+    EXPECT_EQ(sizes[1], 1 | (16 - 1) << 4 | 2 << 8);  // 2 x 16 x 3
+    EXPECT_EQ(left, uint64_t{1} << 18 | uint64_t{1} << 35);
+  }
+}
+
+// The wide sizes against the plain ones on generated rows of every width up to 300: runs along
+// x of 1 to 40 cells (across the 64-cell words), counts along y and z near 16 and near 255, any
+// cells as ends, and no counts at all.
+TEST(RowSizes, WideSizesAreThePlainOnes) {
+  const RowSteps* const avx512 = Avx512RowSteps();
+  if (avx512 == nullptr) GTEST_SKIP() << "this processor has no AVX-512";
+  std::mt19937 rng(20261218);
+  for (int32_t w = 1; w <= 300; ++w) {
+    for (int round = 0; round < 6; ++round) {
+      std::vector<uint8_t> flags(static_cast<size_t>(w), 0);
+      for (size_t x = 0; x < flags.size();) {
+        const size_t run = 1 + rng() % (round % 2 == 0 ? 40 : 8);
+        const bool air = rng() % 5 == 0;
+        for (size_t k = 0; k < run && x < flags.size(); ++k, ++x) {
+          flags[x] = air ? 0 : static_cast<uint8_t>(kLabelled | (k > 0 ? kSameX : 0));
+        }
+      }
+      const FlagRow row(flags);
+      const size_t room = static_cast<size_t>(w + 63) / 64 * 64;
+      std::vector<uint8_t> runs(room), layerRuns(room);
+      for (size_t x = 0; x < room; ++x) {
+        runs[x] = static_cast<uint8_t>(rng() % 8 == 0 ? 250 + rng() % 6 : 1 + rng() % 20);
+        layerRuns[x] = static_cast<uint8_t>(rng() % 8 == 0 ? 250 + rng() % 6 : 1 + rng() % 20);
+      }
+      std::vector<uint64_t> ends(room / 64);
+      for (int32_t x = 0; x < w; ++x) {
+        if (rng() % 3 == 0) ends[static_cast<size_t>(x / 64)] |= uint64_t{1} << (x % 64);
+      }
+      const bool counted = round % 3 != 2;
+      const uint8_t* const y = counted ? runs.data() : nullptr;
+      const uint8_t* const z = counted ? layerRuns.data() : nullptr;
+      std::vector<uint64_t> plainEnds = ends, wideEnds = ends;
+      std::vector<uint16_t> plainSizes(static_cast<size_t>(w) + 64, 0),
+          wideSizes(plainSizes.size(), 0);
+      const int32_t plain = RowSizes(row.data(), y, z, w, plainEnds.data(), plainSizes.data());
+      const int32_t wide = avx512->sizes(row.data(), y, z, w, wideEnds.data(), wideSizes.data());
+      SCOPED_TRACE("w " + std::to_string(w) + " round " + std::to_string(round));
+      ASSERT_EQ(wide, plain);
+      plainSizes.resize(static_cast<size_t>(plain)), wideSizes.resize(static_cast<size_t>(wide));
+      ASSERT_EQ(wideSizes, plainSizes);
+      ASSERT_EQ(wideEnds, plainEnds);
+    }
+  }
+}
+
 // A label row against its row of the map, where each cell may be wrong alone: the plain check
 // finds exactly that cell, and the wide one agrees, for rows of every width up to 100 (the
 // sixteen cells that end the row seen twice) and levels near 0 and past the bytes' 255.
