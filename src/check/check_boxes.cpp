@@ -406,10 +406,12 @@ bool WindowPass(Solution& solution, const Grid& g, const TestCase& testCase, int
   constexpr ptrdiff_t kListed = 1024;
   std::array<int32_t, kListed + 64> endList;
   std::vector<uint64_t> endBits(static_cast<size_t>(w + 63) / 64);
-  // With the AVX-512 steps, the boxes of up to 16 cells a side are measured a row at a time
-  // (RowSizes) and looked up by their places in the table; the list below then holds the others.
+  // With the AVX-512 steps, the boxes of up to 16 cells a side are measured 1024 cells of a row
+  // at a time (RowSizes) and looked up by their places in the table; the list below then holds
+  // the others.
   static const RowSteps* const avx512 = Avx512RowSteps();
-  std::vector<uint16_t> sizes(avx512 != nullptr ? static_cast<size_t>(w) + 64 : 0);
+  constexpr int32_t kMeasured = 1024;
+  std::array<uint16_t, kMeasured + 64> sizes;
   for (int32_t z = 0; z < d; ++z) {
     for (int32_t y = 0; y < h; ++y) {
       const int32_t* const row = g.cells + g.Index(0, y, z);
@@ -444,10 +446,10 @@ bool WindowPass(Solution& solution, const Grid& g, const TestCase& testCase, int
       if (!RowEndsWide(out, front, down, w, endBits.data(), units)) return false;
       if (units != 0 && !unitAllowed) return false;
       found += units;
-      if (avx512 != nullptr) {
+      for (int32_t x0 = 0; avx512 != nullptr && x0 < w; x0 += kMeasured) {
         const int32_t n =
-            avx512->sizes(out, counting ? runs : nullptr, counting ? layerRuns : nullptr, w,
-                          endBits.data(), sizes.data());
+            avx512->sizes(out, counting ? runs : nullptr, counting ? layerRuns : nullptr, x0,
+                          std::min(w, x0 + kMeasured), endBits.data(), sizes.data());
         for (int32_t k = 0; k < n; ++k) {
           if (!AllowedPlace(memo, testCase, sizes[static_cast<size_t>(k)])) return false;
         }

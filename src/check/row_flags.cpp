@@ -93,12 +93,13 @@ void RowRuns(const uint8_t* out, const uint8_t* frontRuns, uint8_t* runs, uint8_
   }
 }
 
-int32_t RowSizes(const uint8_t* out, const uint8_t* runs, const uint8_t* layerRuns, int32_t w,
-                 uint64_t* ends, uint16_t* sizes) {
+int32_t RowSizes(const uint8_t* out, const uint8_t* runs, const uint8_t* layerRuns, int32_t from,
+                 int32_t to, uint64_t* ends, uint16_t* sizes) {
   int32_t n = 0;
-  for (int32_t word = 0; word < (w + 63) / 64; ++word) {
+  for (int32_t word = from / 64; word < (to + 63) / 64; ++word) {
     for (uint64_t bits = ends[word]; bits != 0; bits &= bits - 1) {
       const int32_t x = 64 * word + std::countr_zero(bits);
+      if (x >= to) break;
       int32_t dx = 1;  // up to 17: more than 16
       while (dx <= 16 && (out[x - dx + 1] & kSameX) != 0) ++dx;
       const int32_t dy = runs != nullptr ? runs[x] : 1;

@@ -25,13 +25,14 @@
 // bytes from runs[w] and layerRuns[w] up to w rounded up to 16 (it reads out, frontRuns and
 // layerRuns that far).
 //
-// RowSizes measures the boxes that end in a row (`ends`, as RowEnds writes them) and are at most
-// 16 cells along each axis: the run of the label along x from the row's flags out[0..w) (out[-1]
-// a byte of 0), along y and z the counts `runs` and `layerRuns` (RowRuns; nullptr: runs of 1).
-// It writes each such box's place in a table of 16 x 16 x 16 sizes, (dx - 1) + 16 (dy - 1) +
-// 256 (dz - 1), to `sizes` in the order of the cells, and returns their number; the ends of the
-// other boxes stay in `ends` (the ends of these are cleared). `sizes` must have room for w + 64.
-// The AVX-512 step (Avx512RowSteps, row_flags_wide.h) gives the same results.
+// RowSizes measures the boxes that end in the cells [from, to) of a row (`ends`, as RowEnds
+// writes them; `from` a multiple of 64) and are at most 16 cells along each axis: the run of the
+// label along x from the row's flags out[0..w) (out[-1] a byte of 0), along y and z the counts
+// `runs` and `layerRuns` (RowRuns; nullptr: runs of 1). It writes each such box's place in a
+// table of 16 x 16 x 16 sizes, (dx - 1) + 16 (dy - 1) + 256 (dz - 1), to `sizes` in the order of
+// the cells, and returns their number; the ends of the other boxes stay in `ends` (the ends of
+// these are cleared). `sizes` must have room for to - from + 64. The AVX-512 step
+// (Avx512RowSteps, row_flags_wide.h) gives the same results.
 //
 // RowFitsMap tells whether a label row at height z fits its row of the map, `heights`, one byte
 // per height: every cell labelled (not 0) exactly where z lies below its height. RowFitsMapWide
@@ -60,7 +61,7 @@ bool RowEnds(const uint8_t* out, const uint8_t* front, const uint8_t* down, int3
 void RowRuns(const uint8_t* out, const uint8_t* frontRuns, uint8_t* runs, uint8_t* layerRuns,
              int32_t w);
 
-int32_t RowSizes(const uint8_t* out, const uint8_t* runs, const uint8_t* layerRuns, int32_t w,
-                 uint64_t* ends, uint16_t* sizes);
+int32_t RowSizes(const uint8_t* out, const uint8_t* runs, const uint8_t* layerRuns, int32_t from,
+                 int32_t to, uint64_t* ends, uint16_t* sizes);
 
 bool RowFitsMap(const int32_t* row, const uint8_t* heights, int32_t w, int32_t z);

@@ -151,22 +151,27 @@ Half(__m512i bytes, int half) {
 }
 
 [[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,popcnt")]] int32_t RowSizesAvx512(
-    const uint8_t* out, const uint8_t* runs, const uint8_t* layerRuns, int32_t w, uint64_t* ends,
-    uint16_t* sizes) {
+    const uint8_t* out, const uint8_t* runs, const uint8_t* layerRuns, int32_t from, int32_t to,
+    uint64_t* ends, uint16_t* sizes) {
   const __m512i places = _mm512_load_si512(kPlaces.data());
   const __m512i one = _mm512_set1_epi8(1);
   const __m512i most = _mm512_set1_epi8(16);
+  const __m512i sameX = _mm512_set1_epi8(kSameX);
   // Where the run along x that reaches each cell starts, as a signed byte from the 64 cells'
   // first: the last cell at or before it without kSameX, looked for among the 16 cells up to
-  // it (a run from further back is longer than 16). `from` is the place of the last such cell of
-  // the 64 before, or -128 for none there.
-  int8_t from = -128;
+  // it (a run from further back is longer than 16). `before` is the place of the last such cell
+  // of the 64 before, or -128 for none there.
+  auto last = [](uint64_t starts) {
+    return starts != 0 ? static_cast<int8_t>(63 - std::countl_zero(starts) - 64) : int8_t{-128};
+  };
+  int8_t before = -128;
+  if (from > 0) before = last(_mm512_testn_epi8_mask(_mm512_loadu_si512(out + from - 64), sameX));
   int32_t n = 0;
-  for (int32_t x = 0; x < w; x += 64) {
-    const uint64_t in = InRow(x, w);
+  for (int32_t x = from; x < to; x += 64) {
+    const uint64_t in = InRow(x, to);
     const __m512i f = Bytes(in, out + x);
-    const uint64_t starts = _mm512_testn_epi8_mask(f, _mm512_set1_epi8(kSameX));
-    __m512i start = _mm512_mask_mov_epi8(_mm512_set1_epi8(from), starts, places);
+    const uint64_t starts = _mm512_testn_epi8_mask(f, sameX);
+    __m512i start = _mm512_mask_mov_epi8(_mm512_set1_epi8(before), starts, places);
     // The largest place among the 1, 2, 4, ... 16 cells up to each one.
     for (int k = 1; k < 16; k *= 2) {
       const __m512i back = _mm512_mask_permutexvar_epi8(
@@ -174,12 +179,12 @@ Half(__m512i bytes, int half) {
           _mm512_sub_epi8(places, _mm512_set1_epi8(static_cast<char>(k))), start);
       start = _mm512_max_epi8(start, back);
     }
-    from = starts != 0 ? static_cast<int8_t>(63 - std::countl_zero(starts) - 64) : int8_t{-128};
+    before = last(starts);
     const __m512i dx = _mm512_add_epi8(_mm512_sub_epi8(places, start), one);
     const __m512i dy = runs != nullptr ? Bytes(in, runs + x) : one;
     const __m512i dz = layerRuns != nullptr ? Bytes(in, layerRuns + x) : one;
     const uint64_t small = _mm512_cmple_epu8_mask(dx, most) & _mm512_cmple_epu8_mask(dy, most) &
-                           _mm512_cmple_epu8_mask(dz, most);
+                           _mm512_cmple_epu8_mask(dz, most) & in;
     uint64_t& word = ends[x / 64];
     const uint64_t taken = word & small;
     word &= ~small;

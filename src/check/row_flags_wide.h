@@ -26,8 +26,8 @@ struct RowSteps {
                uint64_t* ends, int64_t& units);
   void (*runs)(const uint8_t* out, const uint8_t* frontRuns, uint8_t* runs, uint8_t* layerRuns,
                int32_t w);
-  int32_t (*sizes)(const uint8_t* out, const uint8_t* runs, const uint8_t* layerRuns, int32_t w,
-                   uint64_t* ends, uint16_t* sizes);
+  int32_t (*sizes)(const uint8_t* out, const uint8_t* runs, const uint8_t* layerRuns, int32_t from,
+                   int32_t to, uint64_t* ends, uint16_t* sizes);
 };
 
 const RowSteps* Avx512RowSteps();
@@ -42,5 +42,5 @@ void RowRunsAvx512(const uint8_t* out, const uint8_t* frontRuns, uint8_t* runs, 
 
 bool RowFitsMapWide(const int32_t* row, const uint8_t* heights, int32_t w, int32_t z);
 
-int32_t RowSizesAvx512(const uint8_t* out, const uint8_t* runs, const uint8_t* layerRuns, int32_t w,
-                       uint64_t* ends, uint16_t* sizes);
+int32_t RowSizesAvx512(const uint8_t* out, const uint8_t* runs, const uint8_t* layerRuns,
+                       int32_t from, int32_t to, uint64_t* ends, uint16_t* sizes);

@@ -258,8 +258,8 @@ TEST(RowSizes, MeasuresBoxesOfUpTo16CellsASide) {
     std::vector<uint16_t> sizes(40 + 64, 0xeeee);
     const int32_t n =
         reader == 0
-            ? RowSizes(row.data(), runs.data(), layerRuns.data(), 40, &left, sizes.data())
-            : avx512->sizes(row.data(), runs.data(), layerRuns.data(), 40, &left, sizes.data());
+            ? RowSizes(row.data(), runs.data(), layerRuns.data(), 0, 40, &left, sizes.data())
+            : avx512->sizes(row.data(), runs.data(), layerRuns.data(), 0, 40, &left, sizes.data());
     ASSERT_EQ(n, 2);
     EXPECT_EQ(sizes[0], 0);                           // 1 x 1 x 1
     EXPECT_EQ(sizes[1], 1 | (16 - 1) << 4 | 2 << 8);  // 2 x 16 x 3
@@ -298,12 +298,18 @@ TEST(RowSizes, WideSizesAreThePlainOnes) {
       const bool counted = round % 3 != 2;
       const uint8_t* const y = counted ? runs.data() : nullptr;
       const uint8_t* const z = counted ? layerRuns.data() : nullptr;
+      // The whole row, or the row from a word on, or up to a place.
+      const int32_t from = round % 3 == 1 ? 64 * static_cast<int32_t>(rng() % ends.size()) : 0;
+      const int32_t to = round % 4 == 3 ? from + static_cast<int32_t>(rng() % (w - from + 1)) : w;
       std::vector<uint64_t> plainEnds = ends, wideEnds = ends;
       std::vector<uint16_t> plainSizes(static_cast<size_t>(w) + 64, 0),
           wideSizes(plainSizes.size(), 0);
-      const int32_t plain = RowSizes(row.data(), y, z, w, plainEnds.data(), plainSizes.data());
-      const int32_t wide = avx512->sizes(row.data(), y, z, w, wideEnds.data(), wideSizes.data());
-      SCOPED_TRACE("w " + std::to_string(w) + " round " + std::to_string(round));
+      const int32_t plain =
+          RowSizes(row.data(), y, z, from, to, plainEnds.data(), plainSizes.data());
+      const int32_t wide =
+          avx512->sizes(row.data(), y, z, from, to, wideEnds.data(), wideSizes.data());
+      SCOPED_TRACE("w " + std::to_string(w) + " round " + std::to_string(round) + " cells " +
+                   std::to_string(from) + ".." + std::to_string(to));
       ASSERT_EQ(wide, plain);
       plainSizes.resize(static_cast<size_t>(plain)), wideSizes.resize(static_cast<size_t>(wide));
       ASSERT_EQ(wideSizes, plainSizes);
