@@ -51,13 +51,19 @@ alignas(64) constexpr Bytes kBack = [] {
   return _mm512_load_si512(bytes.data());
 }
 
-// TakeEight of take_rows_ssse3.cpp, with the same contract and results: the first eight numbers
-// of the 64-byte window at p (at a digit) into out[0..8) when all eight are plain (1..7 digits
-// each, one space after each) and the eighth's space lies in the window's first 56 bytes and
-// before the first place where the numbers stop being plain; returns the bytes taken, the
-// eighth's space too, or 0, with out[] then written with values of no use.
-[[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vbmi2"), gnu::always_inline]] inline unsigned
-TakeEight(const char* p, int32_t* out) {
+// The first eight numbers of the 64-byte window at p (at a digit), read whatever they are: their
+// values (of no use where a number is not plain), the places after the first eight, as bytes
+// (the window's last eight bytes counting as no digits, so that there are always eight), and the
+// first place where the numbers stop being plain (a byte that is neither digit nor space, a space
+// not followed by a digit, or eight digits in a row), or 64.
+struct Eight {
+  __m256i values;
+  uint64_t ends;
+  unsigned limit;
+};
+
+[[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vbmi2"), gnu::always_inline]] inline Eight
+ReadEight(const char* p) {
   const __m512i bytes = _mm512_loadu_si512(p);
   const __m512i digits = _mm512_sub_epi8(bytes, _mm512_set1_epi8('0'));
   const uint64_t digit = _mm512_cmplt_epu8_mask(digits, _mm512_set1_epi8(10));
@@ -67,11 +73,12 @@ TakeEight(const char* p, int32_t* out) {
   eight &= eight >> 2;
   eight &= eight >> 4;
   const uint64_t wrong = (other & ~space) | (space & other >> 1) | eight;
-  const auto limit = static_cast<unsigned>(std::countr_zero(wrong));
-  // The places after the numbers, in order. The window's last eight bytes count as no digits,
-  // so that there are always eight; eight numbers that reach them are not taken.
+  Eight read{};
+  read.limit = static_cast<unsigned>(std::countr_zero(wrong));
+  // The places after the numbers, in order.
   constexpr uint64_t kLastEight = uint64_t{0xff} << 56;
   const __m512i ends = _mm512_maskz_compress_epi8(other | kLastEight, Load(kPlaces));
+  read.ends = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm512_castsi512_si128(ends)));
   // Number k's eight bytes: from the place eight before its end on, those from its start.
   const __m512i end = _mm512_permutexvar_epi8(Load(kSlot), ends);
   const __m512i start = _mm512_maskz_add_epi8(
@@ -83,13 +90,35 @@ TakeEight(const char* p, int32_t* out) {
   // most 9999), and the numbers (10000a + b).
   const __m512i twos = _mm512_maddubs_epi16(aligned, _mm512_set1_epi16(0x010a));
   const __m512i fours = _mm512_madd_epi16(twos, _mm512_set1_epi32(0x00010064));
-  const __m256i values =
-      _mm256_madd_epi16(_mm512_cvtepi32_epi16(fours), _mm256_set1_epi32(0x00012710));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), values);
-  const auto firstEight = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm512_castsi512_si128(ends)));
-  const auto last = static_cast<unsigned>(firstEight >> 56);
-  const bool taken = (firstEight & 0xff) != 0 && last < limit && last < 56;
+  read.values = _mm256_madd_epi16(_mm512_cvtepi32_epi16(fours), _mm256_set1_epi32(0x00012710));
+  return read;
+}
+
+// TakeEight of take_rows_ssse3.cpp, with the same contract and results: the first eight numbers
+// of the 64-byte window at p (at a digit) into out[0..8) when all eight are plain (1..7 digits
+// each, one space after each) and the eighth's space lies in the window's first 56 bytes and
+// before its limit; returns the bytes taken, the eighth's space too, or 0, with out[] then
+// written with values of no use.
+[[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vbmi2"), gnu::always_inline]] inline unsigned
+TakeEight(const char* p, int32_t* out) {
+  const Eight read = ReadEight(p);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), read.values);
+  const auto last = static_cast<unsigned>(read.ends >> 56);
+  const bool taken = (read.ends & 0xff) != 0 && last < read.limit && last < 56;
   return taken ? last + 1 : 0;
+}
+
+// A line's last k numbers (1..8) from the window at p (at a digit), into out[0..k) when they are
+// plain up to the end of the k-th, where the numbers stop being plain (the line's end, as the
+// caller then reads it); returns the bytes up to there, or 0, with out[0..k) then written with
+// values of no use. Nothing past out[k - 1] is written.
+[[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vbmi2"), gnu::always_inline]] inline unsigned
+TakeLast(const char* p, int32_t k, int32_t* out) {
+  const Eight read = ReadEight(p);
+  _mm512_mask_storeu_epi32(out, static_cast<__mmask16>((1u << k) - 1),
+                           _mm512_castsi256_si512(read.values));
+  const auto last = static_cast<unsigned>(read.ends >> (8 * (k - 1)) & 0xff);
+  return last == read.limit ? last : 0;
 }
 
 }  // namespace
@@ -106,6 +135,16 @@ TakeEight(const char* p, int32_t* out) {
     p += takenA;
     q += takenB;
     x += 8;
+  }
+  // The lines' last numbers, when both are plain up to their ends: up to there.
+  if (count - x >= 1 && count - x <= 8 && end - q >= 80) {
+    const unsigned lastA = TakeLast(p, count - x, outA + x);
+    const unsigned lastB = TakeLast(q, count - x, outB + x);
+    if (lastA != 0 && lastB != 0) {
+      p += lastA;
+      q += lastB;
+      x = count;
+    }
   }
   a = p;
   b = q;

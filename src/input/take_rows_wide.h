@@ -22,15 +22,17 @@
 //
 // TakeTwoRowsWide, TakeRowWide and TakePairsWide take numbers that go on plainly (1..7 digits,
 // one space after each) eight at a time with the processor's widest steps (Avx512Eights) unless
-// `widest` is false; both ways take exactly the same numbers.
+// `widest` is false; both ways give the same results.
 //
 // EightsSteps: the steps that take numbers eight at a time while a line goes on plainly, with
 // the bytes from the line's place to 80 past it before `end`. `two` takes numbers of the lines
 // at a (a digit) and b (a digit, after a's line) eight of each at a time into outA and outB, up
 // to `count` of each; `one` takes numbers of the line at p (a digit) into out, up to `count`.
-// Both return how many they took (of each line: a multiple of eight), with the places moved past
-// them and their spaces, onto the next number's first digit. Avx512Eights gives the ones with
-// AVX-512's byte permutes and compresses, where the processor has them (x86-64), or nullptr.
+// Both return how many they took (of each line), with the places moved past them and their
+// spaces, onto the next number's first digit; `two` may also take the lines' last numbers (up to
+// eight) when both are plain up to their ends, and then moves the places just past them.
+// Avx512Eights gives the ones with AVX-512's byte permutes and compresses, where the processor
+// has them (x86-64), or nullptr.
 //
 // None of them raises.
 #pragma once
