@@ -10,8 +10,9 @@
 # then N runs; the files are in the page cache). Prints a table at the end: tests T, bytes read
 # (input + submission), median and fastest wall time, MB/s of the median (10^6 bytes per second),
 # peak RSS, and the floor: the median time of one read of the same files with a line-feed scan
-# (`wc -l`, timed in the same runs), with the evaluator's median as a multiple of it (x_floor). Timings on a shared virtual machine vary by tens of percent from run to run:
-# compare medians of many runs, and the fastest run as a second opinion.
+# (`wc -l`, timed in the same rounds, alternating with the evaluator), with the evaluator's
+# median as a multiple of it (x_floor). Timings on a shared virtual machine vary by tens of
+# percent from run to run: compare medians of many runs, and the fastest run as a second opinion.
 #
 #   --smoke       T = 1 or 2 per shape, 2 timed runs, short micro-benchmarks (for CI)
 #   --runs N      timed runs per shape (default 10; 2 with --smoke)
@@ -149,10 +150,20 @@ if [ $files = 1 ]; then
 
     # The floor: reading the files once, finding their line ends.
     floor=(-n floor "wc -l $(printf '%q ' "$dir/input.txt" "$dir/submission.txt")")
-    # Timing: with --compare, alternating rounds of 2 runs of each binary, else one series.
+    # Timing: rounds of 2 runs of the evaluator and of the floor (and, with --compare, of the
+    # other binary), their order alternating, so that the machine's drift hits all alike.
     if [ -z "$compare" ]; then
-      hyperfine -N --warmup 1 --runs "$runs" --style basic -n this \
-        --export-json "$dir/round-1.json" "$(printf '%q ' "${cmd[@]}")" "${floor[@]}"
+      "${cmd[@]}"  # warm-up
+      this=(-n this "$(printf '%q ' "${cmd[@]}")")
+      for ((round = 1; round <= (runs + 1) / 2; ++round)); do
+        if ((round % 2)); then
+          hyperfine -N --runs 2 --style none --export-json "$dir/round-$round.json" "${this[@]}" \
+            "${floor[@]}"
+        else
+          hyperfine -N --runs 2 --style none --export-json "$dir/round-$round.json" "${floor[@]}" \
+            "${this[@]}"
+        fi
+      done
     else
       other=("${compare_prefix[@]}" "$compare" eval "$dir/input.txt" "$dir/submission.txt"
         "$dir/report-compare.txt")
