@@ -160,15 +160,20 @@ Half(__m512i bytes, int half) {
   // Where the run along x that reaches each cell starts, as a signed byte from the 64 cells'
   // first: the last cell at or before it without kSameX, looked for among the 16 cells up to
   // it (a run from further back is longer than 16). `before` is the place of the last such cell
-  // of the 64 before, or -128 for none there.
+  // of the 64 before, or -128 for none there. Cells without ends are passed over.
   auto last = [](uint64_t starts) {
     return starts != 0 ? static_cast<int8_t>(63 - std::countl_zero(starts) - 64) : int8_t{-128};
   };
   int8_t before = -128;
-  if (from > 0) before = last(_mm512_testn_epi8_mask(_mm512_loadu_si512(out + from - 64), sameX));
+  int32_t beforeAt = 0;  // the cell whose 64 before `before` is told of
   int32_t n = 0;
   for (int32_t x = from; x < to; x += 64) {
     const uint64_t in = InRow(x, to);
+    uint64_t& word = ends[x / 64];
+    if ((word & in) == 0) continue;
+    if (x != beforeAt) {
+      before = last(_mm512_testn_epi8_mask(_mm512_loadu_si512(out + x - 64), sameX));
+    }
     const __m512i f = Bytes(in, out + x);
     const uint64_t starts = _mm512_testn_epi8_mask(f, sameX);
     __m512i start = _mm512_mask_mov_epi8(_mm512_set1_epi8(before), starts, places);
@@ -180,12 +185,12 @@ Half(__m512i bytes, int half) {
       start = _mm512_max_epi8(start, back);
     }
     before = last(starts);
+    beforeAt = x + 64;
     const __m512i dx = _mm512_add_epi8(_mm512_sub_epi8(places, start), one);
     const __m512i dy = runs != nullptr ? Bytes(in, runs + x) : one;
     const __m512i dz = layerRuns != nullptr ? Bytes(in, layerRuns + x) : one;
     const uint64_t small = _mm512_cmple_epu8_mask(dx, most) & _mm512_cmple_epu8_mask(dy, most) &
                            _mm512_cmple_epu8_mask(dz, most) & in;
-    uint64_t& word = ends[x / 64];
     const uint64_t taken = word & small;
     word &= ~small;
     // The taken boxes' extents side by side, then as places in the table, 32 at a time.

@@ -269,7 +269,7 @@ TEST(RowSizes, MeasuresBoxesOfUpTo16CellsASide) {
 
 // The wide sizes against the plain ones on generated rows of every width up to 300: runs along
 // x of 1 to 40 cells (across the 64-cell words), counts along y and z near 16 and near 255, any
-// cells as ends, and no counts at all.
+// cells as ends (or few), and no counts at all.
 TEST(RowSizes, WideSizesAreThePlainOnes) {
   const RowSteps* const avx512 = Avx512RowSteps();
   if (avx512 == nullptr) GTEST_SKIP() << "this processor has no AVX-512";
@@ -291,9 +291,11 @@ TEST(RowSizes, WideSizesAreThePlainOnes) {
         runs[x] = static_cast<uint8_t>(rng() % 8 == 0 ? 250 + rng() % 6 : 1 + rng() % 20);
         layerRuns[x] = static_cast<uint8_t>(rng() % 8 == 0 ? 250 + rng() % 6 : 1 + rng() % 20);
       }
+      // Ends at one cell in three, or so few that most words hold none.
       std::vector<uint64_t> ends(room / 64);
+      const unsigned oneIn = round == 5 ? 90 : 3;
       for (int32_t x = 0; x < w; ++x) {
-        if (rng() % 3 == 0) ends[static_cast<size_t>(x / 64)] |= uint64_t{1} << (x % 64);
+        if (rng() % oneIn == 0) ends[static_cast<size_t>(x / 64)] |= uint64_t{1} << (x % 64);
       }
       const bool counted = round % 3 != 2;
       const uint8_t* const y = counted ? runs.data() : nullptr;
