@@ -23,20 +23,25 @@ struct Around {
   unsigned before, below, next, above;
 };
 
+// The cells of `in` that equal `other`'s cell at the same place; where `in` is all sixteen, the
+// load is a plain one.
+template <bool kAll>
 [[gnu::target("avx512f,avx512bw,avx512vl,popcnt"), gnu::always_inline]] inline unsigned Equal(
-    __m512i cells, const int32_t* other) {
-  return _mm512_cmpeq_epi32_mask(cells, _mm512_loadu_si512(other));
+    __m512i cells, const int32_t* other, __mmask16 in) {
+  if constexpr (kAll) return _mm512_cmpeq_epi32_mask(cells, _mm512_loadu_si512(other));
+  return _mm512_mask_cmpeq_epi32_mask(in, cells, _mm512_maskz_loadu_epi32(in, other));
 }
 
-// The flags of the sixteen cells from x on, given which equal the cell before them along x
-// (`left`) and the cell after it (`right`).
+// The flags of the cells of `in` among the sixteen from x on, given which equal the cell before
+// them along x (`left`) and the cell after it (`right`); kAll when `in` is all sixteen.
+template <bool kAll>
 [[gnu::target("avx512f,avx512bw,avx512vl,popcnt"), gnu::always_inline]] inline void StoreFlags(
     const RowAround& around, const Around& has, int32_t x, __m512i cells, unsigned left,
-    unsigned right, uint8_t* out) {
-  const unsigned y = Equal(cells, around.before + x) & has.before;
-  const unsigned z = Equal(cells, around.below + x) & has.below;
-  const unsigned goesOn = right | (Equal(cells, around.next + x) & has.next) |
-                          (Equal(cells, around.above + x) & has.above);
+    unsigned right, uint8_t* out, __mmask16 in) {
+  const unsigned y = Equal<kAll>(cells, around.before + x, in) & has.before;
+  const unsigned z = Equal<kAll>(cells, around.below + x, in) & has.below;
+  const unsigned goesOn = right | (Equal<kAll>(cells, around.next + x, in) & has.next) |
+                          (Equal<kAll>(cells, around.above + x, in) & has.above);
   const __mmask16 positive = _mm512_cmpgt_epi32_mask(cells, _mm512_setzero_si512());
   __m128i flags =
       _mm_or_si128(_mm_maskz_mov_epi8(static_cast<__mmask16>(left), _mm_set1_epi8(kSameX)),
@@ -44,8 +49,12 @@ struct Around {
   flags = _mm_or_si128(flags, _mm_maskz_mov_epi8(static_cast<__mmask16>(z), _mm_set1_epi8(kSameZ)));
   flags = _mm_or_si128(flags, _mm_maskz_mov_epi8(static_cast<__mmask16>(~goesOn),
                                                  _mm_set1_epi8(kLabelled | kAlone)));
-  flags = _mm_or_si128(flags, _mm_set1_epi8(kLabelled));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_maskz_mov_epi8(positive, flags));
+  flags = _mm_maskz_mov_epi8(positive, _mm_or_si128(flags, _mm_set1_epi8(kLabelled)));
+  if constexpr (kAll) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), flags);
+  } else {
+    _mm_mask_storeu_epi8(out + x, in, flags);
+  }
 }
 
 // The cells from x on, up to 64, that lie before w, as a mask.
@@ -81,27 +90,22 @@ Half(__m512i bytes, int half) {
   const int32_t* const row = around.row;
   const Around has{around.hasBefore ? 0xffffu : 0u, around.hasBelow ? 0xffffu : 0u,
                    around.hasNext ? 0xffffu : 0u, around.hasAbove ? 0xffffu : 0u};
-  RowFlags(around, 0, 1, out);
-  // The last cell has no cell after it along x: it stays with RowFlags. A cell equals the one
-  // before it exactly when that one equals the cell after it: each group's `left` is the `right`
-  // of the group before, moved one cell on, the first cell's from cell 0.
-  int32_t x = 1;
-  unsigned before = row[0] == row[1] ? 1u : 0u;
-  for (; x + 16 <= w - 1; x += 16) {
+  // A cell equals the one before it exactly when that one equals the cell after it: each group's
+  // `left` is the `right` of the group before, moved one cell on; the first cell has none.
+  unsigned before = 0;
+  int32_t x = 0;
+  for (; x + 16 < w; x += 16) {
     const __m512i cells = _mm512_loadu_si512(row + x);
-    const unsigned right = Equal(cells, row + x + 1);
-    StoreFlags(around, has, x, cells, (right << 1 | before) & 0xffffu, right, out);
+    const unsigned right = Equal<true>(cells, row + x + 1, 0xffff);
+    StoreFlags<true>(around, has, x, cells, (right << 1 | before) & 0xffffu, right, out, 0xffff);
     before = right >> 15;
   }
-  // The cells before the last that are left over take sixteen cells that end there, some of
-  // them flagged twice, alike.
-  if (x < w - 1 && w - 1 >= 17) {
-    x = w - 17;
-    const __m512i cells = _mm512_loadu_si512(row + x);
-    StoreFlags(around, has, x, cells, Equal(cells, row + x - 1), Equal(cells, row + x + 1), out);
-    x = w - 1;
-  }
-  RowFlags(around, x, w, out);
+  // The last 1 to 16 cells, the last of them with no cell after it, by masked loads and store.
+  const auto in = static_cast<__mmask16>((1u << (w - x)) - 1);
+  const auto inRight = static_cast<__mmask16>(in >> 1);
+  const __m512i cells = _mm512_maskz_loadu_epi32(in, row + x);
+  const unsigned right = Equal<false>(cells, row + x + 1, inRight);
+  StoreFlags<false>(around, has, x, cells, (right << 1 | before), right, out, in);
 }
 
 [[gnu::target("avx512f,avx512bw,avx512vl,popcnt")]] bool RowEndsAvx512(const uint8_t* out,
