@@ -19,3 +19,7 @@ void RowRunsWide(const uint8_t* out, const uint8_t* frontRuns, uint8_t* runs, ui
 bool RowFitsMapWide(const int32_t* row, const uint8_t* heights, int32_t w, int32_t z) {
   return RowFitsMap(row, heights, w, z);
 }
+
+const RowSteps* Avx512RowSteps() {
+  return nullptr;
+}

@@ -25,3 +25,7 @@ bool TakeTwoRowsWide(const char*& a, const char*& b, const char* end, int32_t* o
                      int32_t count, bool /*widest*/) {
   return TakeTwoRows(a, b, end, outA, outB, count);
 }
+
+const EightsSteps* Avx512Eights() {
+  return nullptr;
+}
