@@ -1,16 +1,21 @@
 // The window pass's row steps in AVX-512's terms, for x86-64 processors that have it, chosen at
 // run time (wide_rows_x86.cpp). Sixteen cells are compared with a neighbour in one 512-bit
 // compare, whose result is a mask of sixteen bits; the masks are combined as integers and spread
-// over the flags' bytes by masked moves. The flags' own steps take 64 bytes at a time, the last
-// ones by masked loads and stores, which touch no byte past the row.
+// over the flags' bytes by masked moves. The steps over the flags take 64 of them at a time, the
+// last ones by masked loads and stores, which touch no byte past the row; the box sizes are
+// gathered by compresses.
+
 // GCC 12 warns of the undefined vectors that its AVX-512 header starts unmasked results from.
 #pragma GCC diagnostic push
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 #pragma GCC diagnostic pop
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "check/row_flags.h"
@@ -76,8 +81,8 @@ alignas(64) constexpr std::array<uint8_t, 64> kPlaces = [] {
 }();
 
 // The first 32 of the bytes as 16-bit values, or the next 32.
-[[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi2,popcnt"), gnu::always_inline]] inline __m512i
-Half(__m512i bytes, int half) {
+[[gnu::target("avx512f,avx512bw,avx512vl,popcnt"), gnu::always_inline]] inline __m512i Half(
+    __m512i bytes, int half) {
   return _mm512_cvtepu8_epi16(half == 0 ? _mm512_castsi512_si256(bytes)
                                         : _mm512_extracti64x4_epi64(bytes, 1));
 }
@@ -173,7 +178,7 @@ Half(__m512i bytes, int half) {
   int32_t n = 0;
   for (int32_t x = from; x < to; x += 64) {
     const uint64_t in = InRow(x, to);
-    uint64_t& word = ends[x / 64];
+    const uint64_t word = ends[x / 64];
     if ((word & in) == 0) continue;
     if (x != beforeAt) {
       before = last(_mm512_testn_epi8_mask(_mm512_loadu_si512(out + x - 64), sameX));
@@ -196,7 +201,7 @@ Half(__m512i bytes, int half) {
     const uint64_t small = _mm512_cmple_epu8_mask(dx, most) & _mm512_cmple_epu8_mask(dy, most) &
                            _mm512_cmple_epu8_mask(dz, most) & in;
     const uint64_t taken = word & small;
-    word &= ~small;
+    ends[x / 64] = word & ~small;
     // The taken boxes' extents side by side, then as places in the table, 32 at a time.
     const __m512i tx = _mm512_maskz_compress_epi8(taken, _mm512_sub_epi8(dx, one));
     const __m512i ty = _mm512_maskz_compress_epi8(taken, _mm512_sub_epi8(dy, one));
@@ -206,7 +211,7 @@ Half(__m512i bytes, int half) {
       const __m512i place =
           _mm512_or_si512(Half(tx, half), _mm512_or_si512(_mm512_slli_epi16(Half(ty, half), 4),
                                                           _mm512_slli_epi16(Half(tz, half), 8)));
-      _mm512_storeu_si512(sizes + n + 32 * half, place);
+      _mm512_storeu_si512(sizes + n + ptrdiff_t{32} * half, place);
     }
     n += count;
   }

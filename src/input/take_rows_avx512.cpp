@@ -5,10 +5,14 @@
 // places 0..63 by the mask of bytes that are not digits lists the place after each number; and
 // one permute moves each of the first eight numbers' digits to the end of its own eight bytes,
 // behind zeros, from where three multiply-adds and a narrowing turn all eight into values. The
-// step takes exactly what the byte-shuffle step takes (take_rows_ssse3.cpp).
+// eight-number step takes exactly what the byte-shuffle one takes (take_rows_ssse3.cpp); the
+// two-line step also takes the lines' last numbers, which the byte-shuffle readers take in pairs.
+
 // GCC 12 warns of the undefined vectors that its AVX-512 header starts unmasked results from.
 #pragma GCC diagnostic push
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 #pragma GCC diagnostic pop
 
@@ -29,7 +33,8 @@ alignas(64) constexpr Bytes kPlaces = [] {
   return bytes;
 }();
 
-// Bytes 8k..8k+7: k, then k - 1 (0 for k = 0), then j - 8 at byte 8k + j (as a signed byte).
+// Over the eight bytes of each number's slot k: k (kSlot), k - 1 (kSlotBefore; 0 in slot 0), and
+// j - 8 in byte j (kBack, as a signed byte).
 alignas(64) constexpr Bytes kSlot = [] {
   Bytes bytes{};
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i / 8);
