@@ -5,21 +5,13 @@
 // last ones by masked loads and stores, which touch no byte past the row; the box sizes are
 // gathered by compresses.
 
-// GCC 12 warns of the undefined vectors that its AVX-512 header starts unmasked results from.
-#pragma GCC diagnostic push
-#ifndef __clang__
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <immintrin.h>
-#pragma GCC diagnostic pop
-
-#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 
 #include "check/row_flags.h"
 #include "check/row_flags_wide.h"
+#include "platform/avx512.h"
 
 namespace {
 
@@ -72,13 +64,6 @@ template <bool kAll>
     uint64_t in, const uint8_t* p) {
   return _mm512_maskz_loadu_epi8(in, p);
 }
-
-// Byte i: i.
-alignas(64) constexpr std::array<uint8_t, 64> kPlaces = [] {
-  std::array<uint8_t, 64> bytes{};
-  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i);
-  return bytes;
-}();
 
 // The first 32 of the bytes as 16-bit values, or the next 32.
 [[gnu::target("avx512f,avx512bw,avx512vl,popcnt"), gnu::always_inline]] inline __m512i Half(
@@ -162,7 +147,7 @@ alignas(64) constexpr std::array<uint8_t, 64> kPlaces = [] {
 [[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,popcnt")]] int32_t RowSizesAvx512(
     const uint8_t* out, const uint8_t* runs, const uint8_t* layerRuns, int32_t from, int32_t to,
     uint64_t* ends, uint16_t* sizes) {
-  const __m512i places = _mm512_load_si512(kPlaces.data());
+  const __m512i places = _mm512_load_si512(kBytePlaces.data());
   const __m512i one = _mm512_set1_epi8(1);
   const __m512i most = _mm512_set1_epi8(16);
   const __m512i sameX = _mm512_set1_epi8(kSameX);

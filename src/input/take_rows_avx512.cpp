@@ -8,30 +8,16 @@
 // eight-number step takes exactly what the byte-shuffle one takes (take_rows_ssse3.cpp); the
 // two-line step also takes the lines' last numbers, which the byte-shuffle readers take in pairs.
 
-// GCC 12 warns of the undefined vectors that its AVX-512 header starts unmasked results from.
-#pragma GCC diagnostic push
-#ifndef __clang__
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <immintrin.h>
-#pragma GCC diagnostic pop
-
 #include <array>
 #include <bit>
 #include <cstdint>
 
 #include "input/take_rows_wide.h"
+#include "platform/avx512.h"
 
 namespace {
 
 using Bytes = std::array<uint8_t, 64>;
-
-// Byte i: i.
-alignas(64) constexpr Bytes kPlaces = [] {
-  Bytes bytes{};
-  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i);
-  return bytes;
-}();
 
 // Over the eight bytes of each number's slot k: k (kSlot), k - 1 (kSlotBefore; 0 in slot 0), and
 // j - 8 in byte j (kBack, as a signed byte).
@@ -82,7 +68,7 @@ ReadEight(const char* p) {
   read.limit = static_cast<unsigned>(std::countr_zero(wrong));
   // The places after the numbers, in order.
   constexpr uint64_t kLastEight = uint64_t{0xff} << 56;
-  const __m512i ends = _mm512_maskz_compress_epi8(other | kLastEight, Load(kPlaces));
+  const __m512i ends = _mm512_maskz_compress_epi8(other | kLastEight, Load(kBytePlaces));
   read.ends = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm512_castsi512_si128(ends)));
   // Number k's eight bytes: from the place eight before its end on, those from its start.
   const __m512i end = _mm512_permutexvar_epi8(Load(kSlot), ends);
