@@ -151,19 +151,12 @@ if [ $files = 1 ]; then
     # The floor: reading the files once, finding their line ends.
     floor=(-n floor "wc -l $(printf '%q ' "$dir/input.txt" "$dir/submission.txt")")
     # Timing: rounds of 2 runs of the evaluator and of the floor (and, with --compare, of the
-    # other binary), their order alternating, so that the machine's drift hits all alike.
+    # other binary), the evaluator's place in each round alternating, so that the machine's
+    # drift hits all alike.
+    this=(-n this "$(printf '%q ' "${cmd[@]}")")
     if [ -z "$compare" ]; then
-      "${cmd[@]}"  # warm-up
-      this=(-n this "$(printf '%q ' "${cmd[@]}")")
-      for ((round = 1; round <= (runs + 1) / 2; ++round)); do
-        if ((round % 2)); then
-          hyperfine -N --runs 2 --style none --export-json "$dir/round-$round.json" "${this[@]}" \
-            "${floor[@]}"
-        else
-          hyperfine -N --runs 2 --style none --export-json "$dir/round-$round.json" "${floor[@]}" \
-            "${this[@]}"
-        fi
-      done
+      second=("${floor[@]}")
+      rest=()
     else
       other=("${compare_prefix[@]}" "$compare" eval "$dir/input.txt" "$dir/submission.txt"
         "$dir/report-compare.txt")
@@ -177,15 +170,15 @@ if [ $files = 1 ]; then
         verdict="$verdict compare:WRONG"
         failed=1
       fi
-      "${cmd[@]}"  # warm-up
-      this=(-n this "$(printf '%q ' "${cmd[@]}")")
-      that=(-n compare "$(printf '%q ' "${other[@]}")")
-      for ((round = 1; round <= (runs + 1) / 2; ++round)); do
-        if ((round % 2)); then pair=("${this[@]}" "${that[@]}"); else pair=("${that[@]}" "${this[@]}"); fi
-        hyperfine -N --runs 2 --style none --export-json "$dir/round-$round.json" "${pair[@]}" \
-          "${floor[@]}"
-      done
+      second=(-n compare "$(printf '%q ' "${other[@]}")")
+      rest=("${floor[@]}")
     fi
+    "${cmd[@]}"  # warm-up
+    for ((round = 1; round <= (runs + 1) / 2; ++round)); do
+      if ((round % 2)); then pair=("${this[@]}" "${second[@]}"); else pair=("${second[@]}" "${this[@]}"); fi
+      hyperfine -N --runs 2 --style none --export-json "$dir/round-$round.json" "${pair[@]}" \
+        "${rest[@]}"
+    done
     read -r median fastest other_median floor_median < <(python3 - "$scratch/$shape.hyperfine.json" \
       "$dir"/round-*.json <<'PY'
 import json, statistics, sys

@@ -20,9 +20,9 @@
 // (count then tells how many were taken). Where the processor lacks the shuffles it takes nothing
 // and returns p. The bytes from p to `end` must be readable.
 //
-// TakeTwoRowsWide, TakeRowWide and TakePairsWide take numbers that go on plainly (1..7 digits,
-// one space after each) eight at a time with the processor's widest steps (Avx512Eights) unless
-// `widest` is false; both ways give the same results.
+// TakeTwoRowsWide, TakeRowWide and TakePairsWide take the numbers that go on plainly (1..7
+// digits, one space after each) with the processor's widest steps (Avx512Eights), where it has
+// them, unless `widest` is false; both ways give the same results.
 //
 // EightsSteps: the steps that take numbers eight at a time while a line goes on plainly, with
 // the bytes from the line's place to 80 past it before `end`. `two` takes numbers of the lines
