@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "fail/fail.h"
 #include "input/line_reader.h"
 #include "input/parse_numbers.h"
-#include "run/fail.h"
 
 namespace {
 

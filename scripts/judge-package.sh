@@ -27,7 +27,7 @@
 #     instead (without a reference, nothing is set unless it is given).
 #
 # DOMjudge zips a validator's folder flattened (zip -r -j) and compiles it on its own judge
-# hosts; the sources include each other by their place in the project ("run/fail.h"), so
+# hosts; the sources include each other by their place in the project ("fail/fail.h"), so
 # `build` first lays out an include folder that maps those names to the files beside it. A
 # folder holds exactly the sources its program needs: the program's main, then every header it
 # includes and the source file beside each header, followed through all their includes. Two
@@ -90,8 +90,8 @@ out=$(cd "$out_arg" && pwd)
 IFS= read -r -d '' build_script <<'BUILD' || true
 #!/bin/sh
 # Builds `run` from the C++ sources in this folder with nothing but c++ (C++20). The sources
-# include each other by their place in the project ("run/fail.h") but lie side by side here, so
-# the include folder `include` is laid out first: include/run/fail.h is a copy of fail.h. They
+# include each other by their place in the project ("fail/fail.h") but lie side by side here, so
+# the include folder `include` is laid out first: include/fail/fail.h is a copy of fail.h. They
 # are compiled as one translation unit (include/all.cpp includes each of them), which takes a
 # few seconds. Arguments are passed on to c++ (for example -static).
 set -e

@@ -11,7 +11,7 @@
 
 #include "check/row_flags.h"
 #include "check/row_flags_wide.h"
-#include "run/fail.h"
+#include "fail/fail.h"
 
 namespace {
 

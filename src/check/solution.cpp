@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "check/row_flags_wide.h"
+#include "fail/fail.h"
 #include "input/take_rows_wide.h"
-#include "run/fail.h"
 
 int32_t& Solution::LabelRef(int32_t x, int32_t y, int32_t z) {
   if (testCase == nullptr || x < 0 || y < 0 || z < 0) Fail(std::string(kUnexpectedText), 166);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "fail/fail.h"
 #include "input/scan_int.h"
-#include "run/fail.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "run/fail.h"
+#include "fail/fail.h"
 
 void FailBadCharacter(unsigned char byte) {
   FailureSite site;

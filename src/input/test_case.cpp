@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "run/fail.h"
+#include "fail/fail.h"
 
 int32_t& TestCase::HeightRef(int32_t x, int32_t y) {
   if (x < 0 || x >= w || y < 0 || y >= h || !levels.empty() || !bits.empty()) {

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "fail/fail.h"
 #include "input/line_reader.h"
 #include "input/test_case.h"
-#include "run/fail.h"
 #include "run/report.h"
 
 enum class Verdict : uint8_t {

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run/fail.h"
+#include "fail/fail.h"
 
 struct ResultEntry {
   int32_t testNumber = 0;

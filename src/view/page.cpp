@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "run/fail.h"
+#include "fail/fail.h"
 #include "verdict/shown.h"
 #include "view/picture.h"
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "run/fail.h"
+#include "fail/fail.h"
 #include "verdict/shown.h"
 
 namespace {

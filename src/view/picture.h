@@ -27,9 +27,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "fail/failure_site.h"
 #include "input/test_case.h"
 #include "run/evaluate.h"
-#include "run/failure_site.h"
 
 inline constexpr std::string_view kFailureColour = "#e8003d";
 // Entries of the label palette.

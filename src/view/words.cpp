@@ -1,6 +1,6 @@
 #include "view/words.h"
 
-#include "run/fail.h"
+#include "fail/fail.h"
 #include "verdict/shown.h"
 
 namespace {

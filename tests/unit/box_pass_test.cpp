@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "check/check_boxes.h"
+#include "fail/fail.h"
 #include "instances.h"
-#include "run/fail.h"
 
 namespace {
 

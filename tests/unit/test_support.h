@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/fail.h"
+#include "fail/fail.h"
 #include "run/run_eval.h"
 
 // A file with the given bytes, removed when the object goes.

@@ -1,4 +1,4 @@
-#include "run/fail.h"
+#include "fail/fail.h"
 
 #include <charconv>
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "run/failure_site.h"
+#include "fail/failure_site.h"
 
 // The unit name shown in every failure line of the report.
 inline constexpr std::string_view kUnitName = "Vzm38Terasovje";
