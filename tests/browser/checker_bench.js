@@ -35,14 +35,14 @@ const median = (xs) => {
 
 // Resolves when the run is done (one round trip to the browser, not a polling loop).
 const untilDone = () => new Promise((resolve) => {
-  const table = document.querySelector("table#results");
+  const table = document.getElementById("results");
   const check = () => {
     if (table.dataset.state !== "done") return false;
     resolve(true);
     return true;
   };
   if (check()) return;
-  new MutationObserver((changes, observer) => {
+  new MutationObserver((_changes, observer) => {
     if (check()) observer.disconnect();
   }).observe(table, { attributes: true });
 });
@@ -87,7 +87,8 @@ const untilDone = () => new Promise((resolve) => {
           await browser.evaluate(untilDone);
           mode.web.push(Number(process.hrtime.bigint() - t) / 1e9);
           const answer = await browser.evaluate(async () => {
-            const href = document.querySelector("a.report-download").href;
+            const href = /** @type {HTMLAnchorElement} */ (
+              document.querySelector("a.report-download")).href;
             return { bytes: Array.from(new Uint8Array(await (await fetch(href)).arrayBuffer())),
               timing: window.checkerTiming() };
           });

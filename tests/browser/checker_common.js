@@ -26,12 +26,13 @@ function launch(dir) {
 async function withServedPage(prefix, start, body) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
   const html = fs.readFileSync(process.env.VZM_PAGE);
-  const server = http.createServer((request, response) => {
+  const server = http.createServer((_request, response) => {
     response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
     response.end(html);
   });
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  const url = `http://127.0.0.1:${server.address().port}/terasovje-checker.html`;
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(undefined)));
+  const { port } = /** @type {import("node:net").AddressInfo} */ (server.address());
+  const url = `http://127.0.0.1:${port}/terasovje-checker.html`;
   let browser = null;
   try {
     browser = await start(dir);
@@ -71,7 +72,7 @@ async function choose(page, selector, files) {
 
 // Waits until every chosen file has its row.
 async function waitDone(page, timeout = 30000) {
-  await page.waitForFunction(() => document.querySelector("table#results").dataset.state === "done",
+  await page.waitForFunction(() => document.getElementById("results").dataset.state === "done",
     { timeout });
 }
 

@@ -40,18 +40,19 @@ async function withBrowser(prefix, body) {
     });
 }
 
-const tableState = () => document.querySelector("table#results").dataset.state;
+const tableState = () => document.getElementById("results").dataset.state;
 
 async function waitDone(browser, timeout = 60000) {
-  await browser.waitFor(() => document.querySelector("table#results").dataset.state === "done",
+  await browser.waitFor(() => document.getElementById("results").dataset.state === "done",
     timeout);
 }
 
 // Every row as shown: file, verdict (data-verdict), fault, the verdict cell's text, report link.
 function rows(browser) {
   return browser.evaluate(() => Array.from(document.querySelectorAll("#results tbody tr"),
-    (tr) => {
-      const a = tr.querySelector("a.report-download");
+    (row) => {
+      const tr = /** @type {HTMLTableRowElement} */ (row);
+      const a = /** @type {HTMLAnchorElement | null} */ (tr.querySelector("a.report-download"));
       return { file: tr.dataset.file, verdict: tr.dataset.verdict || null,
         fault: tr.dataset.fault || null, text: tr.querySelector("td.verdict").textContent,
         href: a ? a.href : null };
@@ -151,7 +152,8 @@ if (SUITE === "quick") {
             native(input, path.join(dir, "missing.txt"), dir), native(input, files[2], dir)];
           await browser.load(url);
           await browser.choose("#submission-files", files);
-          await browser.waitFor(() => document.querySelector("#submission-files").files.length === 3,
+          await browser.waitFor(() => /** @type {HTMLInputElement} */ (
+            document.querySelector("#submission-files")).files.length === 3,
             10000);
           // Chosen, then gone from the disk before it is read.
           fs.rmSync(files[1]);
@@ -273,15 +275,18 @@ if (SUITE === "big") {
             await browser.load(url + "?hold-reads");
             await browser.choose("#submission-files", [submission]);
             await browser.choose("#input-file", [input]);
-            await browser.waitFor(() => !document.querySelector("#progress").hidden &&
-              document.querySelector("#progress").value > 0, 60000);
-            await browser.evaluate(() => document.querySelector("#cancel").click());
+            await browser.waitFor(() => {
+              const progress = /** @type {HTMLProgressElement} */ (document.getElementById("progress"));
+              return !progress.hidden && progress.value > 0;
+            }, 60000);
+            await browser.evaluate(() => document.getElementById("cancel").click());
             assert.equal(await browser.evaluate(tableState), "cancelled", where);
             assert.deepEqual(await browser.evaluate(() => {
-              const tr = document.querySelector('tr[data-file="big.txt"]');
+              const tr = /** @type {HTMLTableRowElement} */ (
+                document.querySelector('tr[data-file="big.txt"]'));
               return { verdict: tr.hasAttribute("data-verdict"), text: tr.cells[2].textContent,
                 link: tr.querySelector("a.report-download") !== null,
-                cancelHidden: document.querySelector("#cancel").hidden };
+                cancelHidden: document.getElementById("cancel").hidden };
             }), { verdict: false, text: "preklicano", link: false, cancelHidden: true }, where);
           }
 
@@ -323,8 +328,10 @@ if (SUITE === "big") {
         try {
           await browser.choose("#submission-files", [submission]);
           while (await browser.evaluate(tableState) !== "done") {
-            progress = Math.max(progress, await browser.evaluate(() =>
-              (document.querySelector("#progress").hidden ? 0 : document.querySelector("#progress").value)));
+            progress = Math.max(progress, await browser.evaluate(() => {
+              const bar = /** @type {HTMLProgressElement} */ (document.getElementById("progress"));
+              return bar.hidden ? 0 : bar.value;
+            }));
             await new Promise((r) => setTimeout(r, 200));
           }
         } finally {

@@ -110,7 +110,8 @@ test("a folder of submissions, a reference, a file that can no longer be read, h
       // Chosen (the browser takes its size and time), then gone from the disk before it is
       // read: the browser can no longer read it.
       await page.waitForFunction(
-        () => document.querySelector("#submission-folder").files.length === 4);
+        () => /** @type {HTMLInputElement} */ (
+          document.querySelector("#submission-folder")).files.length === 4);
       assert.equal(await page.$eval("#submission-folder", (i) => Array.from(i.files,
         (f) => f.size).length), 4);
       fs.rmSync(path.join(folder, "c-gone.txt"));
@@ -172,12 +173,14 @@ test("a folder of submissions, a reference, a file that can no longer be read, h
     }
   });
 
-// The page's evaluation worker, once its module is ready (the one whose scope holds `handle`).
+// The page's evaluation worker, once its module is ready (the one that shows its module to tests
+// as `checkerModule`, web/worker/main.js).
 async function evaluationWorker(page) {
   for (let tries = 0; tries < 200; tries++) {
     for (const w of page.workers()) {
       try {
-        if (await w.evaluate(() => typeof handle === "function" && ready.then(() => true))) {
+        if (await w.evaluate(() => self.checkerModule !== undefined &&
+            self.checkerModule.then(() => true))) {
           return w;
         }
       } catch (e) { /* a worker gone or not yet started */ }
@@ -204,7 +207,8 @@ test("the module failing on a file, and the worker dying: that row is unexpected
       const { page, errors } = await openPage(browser);
       // The first worker's module traps on b.txt (as on a fault of the module); the worker that
       // replaces it dies on d.txt (an error nothing catches).
-      await (await evaluationWorker(page)).evaluate(() => {
+      await (await evaluationWorker(page)).evaluate(async () => {
+        const M = await self.checkerModule;
         const run = M.entries.vzm_evaluate;
         M.entries.vzm_evaluate = (at, name) => (M.UTF8ToString(name) === "b.txt"
           ? Promise.reject(new WebAssembly.RuntimeError("unreachable")) : run(at, name));
@@ -223,7 +227,8 @@ test("the module failing on a file, and the worker dying: that row is unexpected
           .sort());
       assert.deepEqual(await totals(), ["a.txt 2.000", "b.txt 0.000", "c.txt 2.000"]);
 
-      await (await evaluationWorker(page)).evaluate(() => {
+      await (await evaluationWorker(page)).evaluate(async () => {
+        const M = await self.checkerModule;
         const run = M.entries.vzm_evaluate;
         M.entries.vzm_evaluate = (at, name) => (M.UTF8ToString(name) === "d.txt"
           ? new Promise(() => setTimeout(() => { throw new Error("the worker dies"); }))
