@@ -34,7 +34,8 @@ function makePage() {
     fs.writeFileSync(path.join(dir, "S", name), text);
   }
   fs.mkdirSync(path.join(dir, "out"));
-  execFileSync(process.env.VZM_BATCH, ["input.txt", "S", "S/missing.txt", "--html",
+  const batch = /** @type {string} */ (process.env.VZM_BATCH);
+  execFileSync(batch, ["input.txt", "S", "S/missing.txt", "--html",
     "out/page.html", "--json", "out.json", "--views", "V"], { cwd: dir });
   const rows = JSON.parse(fs.readFileSync(path.join(dir, "out.json"), "utf8")).rows;
   return { dir, rows };

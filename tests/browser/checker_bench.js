@@ -35,7 +35,7 @@ const median = (xs) => {
 
 // Resolves when the run is done (one round trip to the browser, not a polling loop).
 const untilDone = () => new Promise((resolve) => {
-  const table = document.getElementById("results");
+  const table = /** @type {HTMLElement} */ (document.getElementById("results"));
   const check = () => {
     if (table.dataset.state !== "done") return false;
     resolve(true);
@@ -58,6 +58,11 @@ const untilDone = () => new Promise((resolve) => {
       const expected = fs.readFileSync(path.join(dir, "expected.txt"));
       const report = path.join(scratch, "report.txt");
       const native = [];
+      /**
+       * Each page and way of reading timed: its seconds, its shares of time waiting for reads.
+       * @type {Record<string, { url?: string, query: string, web: number[], reading: number[],
+       *   reads: string }>}
+       */
       const modes = { page: { query: "", web: [], reading: [], reads: "" } };
       // Another build of the page (VZM_BENCH_COMPARE_PAGE), read its own way in this engine.
       if (comparePage) {

@@ -35,7 +35,7 @@ async function puppeteerEngine(engine, dir) {
   return {
     engine,
     errors,
-    pid: browser.process().pid,
+    pid: /** @type {import("node:child_process").ChildProcess} */ (browser.process()).pid,
     load: (url) => page.goto(url, { waitUntil: "load" }),
     async choose(selector, files) {
       const input = /** @type {import("puppeteer-core").ElementHandle<HTMLInputElement>} */ (
@@ -71,6 +71,7 @@ async function webkitEngine() {
     browserName: "MiniBrowser",
     "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] },
   });
+  /** @type {any} */
   let driver = null;
   for (let tries = 0; !driver; tries++) {
     try {

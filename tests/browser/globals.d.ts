@@ -1,9 +1,10 @@
 // What the browser tests reach in the pages they open and in their workers.
 interface Window {
   /** The checker page's timing of its last run (web/page/main.js). */
-  checkerTiming(): { input: unknown, rows: { ms: number, readMs: number, reads: string }[] };
+  checkerTiming(): { input: { ms: number, readMs: number },
+    rows: { ms: number, readMs: number, reads: string }[] };
   /** The checker's evaluation worker's module, once ready (web/worker/main.js). */
-  checkerModule?: Promise<{
+  checkerModule: Promise<{
     entries: Record<string, (...args: any[]) => number | Promise<number>>,
     UTF8ToString(at: number): string,
   }>;

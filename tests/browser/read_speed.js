@@ -71,7 +71,8 @@ function timeSyncReads(size) {
         console.log(`${engine} round ${round}: FileReaderSync in a worker, slices of 8 MiB: ` +
           `${(r.total / r.ms / 1000).toFixed(0)} MB/s`);
       } catch (e) {
-        console.log(`${engine} round ${round}: FileReaderSync in a worker: ${/** @type {Error} */ (e).message}`);
+        const why = /** @type {Error} */ (e).message;
+        console.log(`${engine} round ${round}: FileReaderSync in a worker: ${why}`);
       }
     }
   } finally {

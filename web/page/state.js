@@ -51,7 +51,10 @@ export const state = {
   /** Counts runs: answers of an earlier run are dropped. */
   run: 0,
   cancelled: false,
-  /** The report's unexpected form (bytes), from the module. @type {Uint8Array<ArrayBuffer> | null} */
+  /**
+   * The report's unexpected form (bytes), from the module.
+   * @type {Uint8Array<ArrayBuffer> | null}
+   */
   unexpected: null,
   /**
    * Where the time of the last run went (for the benchmark).

@@ -308,7 +308,9 @@ function workerFailed(message, job = waiting) {
 
 /** Ends the run (done or cancelled): the status says how far it got. */
 export function finish() {
-  if (table.dataset.state === "running") table.dataset.state = state.cancelled ? "cancelled" : "done";
+  if (table.dataset.state === "running") {
+    table.dataset.state = state.cancelled ? "cancelled" : "done";
+  }
   $("cancel").hidden = true;
   showProgress(0, 0);
   status(state.cancelled ? t("cancelledStatus")(state.done, state.files.length)

@@ -82,7 +82,8 @@ function ask(port, message) {
 /**
  * The first reader that can read `file`: { port }, or { reason } (the browser's) when none can.
  * @param {File} file
- * @returns {Promise<{ port: MessagePort, reason?: undefined } | { port?: undefined, reason: string }>}
+ * @returns {Promise<{ port: MessagePort, reason?: undefined }
+ *   | { port?: undefined, reason: string }>}
  */
 export async function readerFor(file) {
   let reason = "no reader";
