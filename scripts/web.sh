@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the WebAssembly build in build-web with Debian's emscripten: the evaluator's own main
 # for node (build-web/Vzm38Terasovje.js, run by the end-to-end cases labelled `web`) and the
-# browser page. The page holds a second build of its module, made first in build-web-async: the
+# browser page, its script bundled by esbuild (web/build.mjs, installed from web/package-lock.json
+# with npm ci). The page holds a second build of its module, made first in build-web-async: the
 # same sources with emscripten's exceptions and Asyncify on the module's reads, for browsers
 # without JavaScript promise integration (web/CMakeLists.txt).
 #
@@ -14,6 +15,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh emscripten nodejs libcli11-dev nlohmann-json3-dev
+# npm (with some builds of nodejs, a package of its own in Debian's) installs the page's bundler.
+command -v npm >/dev/null 2>&1 || bash scripts/setup.sh npm
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 headers=$(bash scripts/header-libraries.sh build-web)
 emcmake cmake -S . -B build-web-async -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -18,7 +18,7 @@ enum class Lang : uint8_t { kSl, kEn };
 
 // The form of a Slovene noun counted by n, of its four (1 oddaja, 2 oddaji, 3 and 4 oddaje, 5
 // and more oddaj): 0, 1, 2 or 3, by n's last two digits (101 as 1, 102 as 2, 103 and 104 as 3
-// and 4; 0 and 11..19 as 5). The page's script has the same rule (web/page.js, slCount).
+// and 4; 0 and 11..19 as 5). The page's script has the same rule (web/page/words.js, slCount).
 inline int SlovenianForm(int64_t n) {
   const int64_t last = (n < 0 ? -n : n) % 100;
   if (last == 1) return 0;

@@ -34,7 +34,8 @@ function makePage() {
     fs.writeFileSync(path.join(dir, "S", name), text);
   }
   fs.mkdirSync(path.join(dir, "out"));
-  execFileSync(process.env.VZM_BATCH, ["input.txt", "S", "S/missing.txt", "--html",
+  const batch = /** @type {string} */ (process.env.VZM_BATCH);
+  execFileSync(batch, ["input.txt", "S", "S/missing.txt", "--html",
     "out/page.html", "--json", "out.json", "--views", "V"], { cwd: dir });
   const rows = JSON.parse(fs.readFileSync(path.join(dir, "out.json"), "utf8")).rows;
   return { dir, rows };
@@ -77,7 +78,7 @@ test("the ranking page sorts by a click on any header", async () => {
 
     // Each row that failed a check links to its page (relative to the table's folder).
     const links = await page.$$eval("#ranking tbody tr", (trs) => trs.map((tr) => {
-      const a = tr.querySelector("a.view");
+      const a = /** @type {HTMLAnchorElement | null} */ (tr.querySelector("a.view"));
       return a ? a.href : null;
     }));
     assert.deepEqual(links, rows.map((r) => (/^[0-9]+$/.test(r.verdict)
@@ -108,7 +109,7 @@ test("the ranking page sorts by a click on any header", async () => {
       await click("1");
       const key = (f) => byFile[f].boxes[0];
       assert.deepEqual(await files(), stable(before, (a, b) => {
-        if (key(a) === null || key(b) === null) return (key(a) === null) - (key(b) === null);
+        if (key(a) === null || key(b) === null) return Number(key(a) === null) - Number(key(b) === null);
         return direction * (key(a) - key(b));
       }));
     }

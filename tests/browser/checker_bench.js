@@ -35,14 +35,14 @@ const median = (xs) => {
 
 // Resolves when the run is done (one round trip to the browser, not a polling loop).
 const untilDone = () => new Promise((resolve) => {
-  const table = document.querySelector("table#results");
+  const table = /** @type {HTMLElement} */ (document.getElementById("results"));
   const check = () => {
     if (table.dataset.state !== "done") return false;
     resolve(true);
     return true;
   };
   if (check()) return;
-  new MutationObserver((changes, observer) => {
+  new MutationObserver((_changes, observer) => {
     if (check()) observer.disconnect();
   }).observe(table, { attributes: true });
 });
@@ -58,6 +58,11 @@ const untilDone = () => new Promise((resolve) => {
       const expected = fs.readFileSync(path.join(dir, "expected.txt"));
       const report = path.join(scratch, "report.txt");
       const native = [];
+      /**
+       * Each page and way of reading timed: its seconds, its shares of time waiting for reads.
+       * @type {Record<string, { url?: string, query: string, web: number[], reading: number[],
+       *   reads: string }>}
+       */
       const modes = { page: { query: "", web: [], reading: [], reads: "" } };
       // Another build of the page (VZM_BENCH_COMPARE_PAGE), read its own way in this engine.
       if (comparePage) {
@@ -87,7 +92,8 @@ const untilDone = () => new Promise((resolve) => {
           await browser.evaluate(untilDone);
           mode.web.push(Number(process.hrtime.bigint() - t) / 1e9);
           const answer = await browser.evaluate(async () => {
-            const href = document.querySelector("a.report-download").href;
+            const href = /** @type {HTMLAnchorElement} */ (
+              document.querySelector("a.report-download")).href;
             return { bytes: Array.from(new Uint8Array(await (await fetch(href)).arrayBuffer())),
               timing: window.checkerTiming() };
           });

@@ -9,6 +9,13 @@ const os = require("node:os");
 const path = require("node:path");
 const puppeteer = require("puppeteer-core");
 
+// The environment variable `name`, which the test's command line sets (checker.sh, run.sh).
+function need(name) {
+  const value = process.env[name];
+  if (!value) throw new Error(name + " is not set");
+  return value;
+}
+
 function launch(dir) {
   return puppeteer.launch({
     executablePath: "/usr/bin/chromium",
@@ -25,13 +32,15 @@ function launch(dir) {
 // to start (a server left listening would keep the test's process alive after the failure).
 async function withServedPage(prefix, start, body) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
-  const html = fs.readFileSync(process.env.VZM_PAGE);
-  const server = http.createServer((request, response) => {
+  const html = fs.readFileSync(need("VZM_PAGE"));
+  const server = http.createServer((_request, response) => {
     response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
     response.end(html);
   });
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  const url = `http://127.0.0.1:${server.address().port}/terasovje-checker.html`;
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(undefined)));
+  const { port } = /** @type {import("node:net").AddressInfo} */ (server.address());
+  const url = `http://127.0.0.1:${port}/terasovje-checker.html`;
+  /** @type {import("puppeteer-core").Browser | null} */
   let browser = null;
   try {
     browser = await start(dir);
@@ -60,7 +69,7 @@ async function openPage(browser, query = "") {
   });
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
-  await page.goto("file://" + process.env.VZM_PAGE + query, { waitUntil: "load" });
+  await page.goto("file://" + need("VZM_PAGE") + query, { waitUntil: "load" });
   return { page, requests, errors };
 }
 
@@ -71,7 +80,8 @@ async function choose(page, selector, files) {
 
 // Waits until every chosen file has its row.
 async function waitDone(page, timeout = 30000) {
-  await page.waitForFunction(() => document.querySelector("table#results").dataset.state === "done",
+  await page.waitForFunction(() => /** @type {HTMLElement} */ (
+    document.getElementById("results")).dataset.state === "done",
     { timeout });
 }
 
@@ -110,7 +120,8 @@ async function hoverCell(page, x, y, z) {
       y: r.top + (cy - box.y) * r.height / box.height };
   }, x - 0.5, y - 0.5);
   await page.mouse.move(at.x, at.y);
-  await page.waitForFunction(() => document.querySelector("#hover-info").textContent !== "");
+  await page.waitForFunction(() =>
+    /** @type {HTMLElement} */ (document.getElementById("hover-info")).textContent !== "");
 }
 
 // Folders of tests/e2e/cases: one case of every family of failure, and a valid one; each has its
@@ -139,7 +150,7 @@ const FAMILIES = [
 // a row shows for a report: OK, the failing check's code, or unexpected.
 function native(input, submission, dir) {
   const report = path.join(dir, "native.report.txt");
-  execFileSync(process.env.VZM_EVALUATOR, ["eval", input, submission, report]);
+  execFileSync(need("VZM_EVALUATOR"), ["eval", input, submission, report]);
   return fs.readFileSync(report);
 }
 
@@ -151,6 +162,6 @@ function verdictOf(report) {
 }
 
 module.exports = {
-  FAMILIES, native, verdictOf, launch, withServedPage, openPage, choose, waitDone, rowOf,
+  FAMILIES, need, native, verdictOf, launch, withServedPage, openPage, choose, waitDone, rowOf,
   downloaded, failureMarks, hoverCell,
 };

@@ -19,7 +19,7 @@ const assert = require("node:assert/strict");
 const { execFileSync } = require("node:child_process");
 const fs = require("node:fs");
 const path = require("node:path");
-const { FAMILIES, native, verdictOf, withServedPage } = require("./checker_common.js");
+const { FAMILIES, need, native, verdictOf, withServedPage } = require("./checker_common.js");
 const { launchEngine } = require("./engines.js");
 
 const ENGINE = process.env.VZM_ENGINE;
@@ -35,25 +35,29 @@ const EXAMPLES = path.join(__dirname, "..", "..", "examples");
 async function withBrowser(prefix, body) {
   await withServedPage(`checker-${ENGINE}-${prefix}-`, (dir) => launchEngine(ENGINE, dir),
     async (browser, url, dir) => {
-      await body(browser, [["disk", "file://" + process.env.VZM_PAGE], ["http", url]], dir);
+      await body(browser, [["disk", "file://" + need("VZM_PAGE")], ["http", url]], dir);
       assert.deepEqual(browser.errors, []);
     });
 }
 
-const tableState = () => document.querySelector("table#results").dataset.state;
+const tableState = () =>
+  /** @type {HTMLElement} */ (document.getElementById("results")).dataset.state;
 
 async function waitDone(browser, timeout = 60000) {
-  await browser.waitFor(() => document.querySelector("table#results").dataset.state === "done",
+  await browser.waitFor(() =>
+    /** @type {HTMLElement} */ (document.getElementById("results")).dataset.state === "done",
     timeout);
 }
 
 // Every row as shown: file, verdict (data-verdict), fault, the verdict cell's text, report link.
 function rows(browser) {
   return browser.evaluate(() => Array.from(document.querySelectorAll("#results tbody tr"),
-    (tr) => {
-      const a = tr.querySelector("a.report-download");
+    (row) => {
+      const tr = /** @type {HTMLTableRowElement} */ (row);
+      const a = /** @type {HTMLAnchorElement | null} */ (tr.querySelector("a.report-download"));
       return { file: tr.dataset.file, verdict: tr.dataset.verdict || null,
-        fault: tr.dataset.fault || null, text: tr.querySelector("td.verdict").textContent,
+        fault: tr.dataset.fault || null,
+        text: /** @type {Element} */ (tr.querySelector("td.verdict")).textContent,
         href: a ? a.href : null };
     }));
 }
@@ -115,11 +119,13 @@ if (SUITE === "quick") {
           assert.match(shown[i].text, /^107 \(napaka vhodne datoteke, ne oddaje\)$/, where);
           assert.deepEqual(await downloaded(browser, shown[i].href), expected[i], where);
         }
-        const status = () => browser.evaluate(() => document.querySelector("#status").textContent);
+        const status = () => browser.evaluate(() =>
+          /** @type {HTMLElement} */ (document.getElementById("status")).textContent);
         assert.equal(await status(), "Preverjene so 3 oddaje.", where);
         await browser.select("#language", "en");
         assert.equal(await status(), "Checked 3 submissions.", where);
-        assert.equal(await browser.evaluate(() => document.querySelector("h1").textContent),
+        assert.equal(await browser.evaluate(() =>
+          /** @type {HTMLElement} */ (document.querySelector("h1")).textContent),
           "Terasovje: checking a submission");
         assert.match((await rows(browser))[0].text, /^107 \(the input file's failure/);
         await browser.select("#language", "sl");
@@ -151,7 +157,8 @@ if (SUITE === "quick") {
             native(input, path.join(dir, "missing.txt"), dir), native(input, files[2], dir)];
           await browser.load(url);
           await browser.choose("#submission-files", files);
-          await browser.waitFor(() => document.querySelector("#submission-files").files.length === 3,
+          await browser.waitFor(() => /** @type {FileList} */ (/** @type {HTMLInputElement} */ (
+            document.querySelector("#submission-files")).files).length === 3,
             10000);
           // Chosen, then gone from the disk before it is read.
           fs.rmSync(files[1]);
@@ -224,7 +231,7 @@ if (SUITE === "cases") {
 
 // Test case 1 of flat-unit (1000 x 1000, a million unit boxes), answered `entries` times.
 function bigFiles(dir, entries) {
-  execFileSync(process.env.VZM_GENERATE, ["flat-unit", "--tests", "1", path.join(dir, "g")]);
+  execFileSync(need("VZM_GENERATE"), ["flat-unit", "--tests", "1", path.join(dir, "g")]);
   const input = path.join(dir, "g", "input.txt");
   const one = fs.readFileSync(path.join(dir, "g", "submission.txt"));
   const entry = one.subarray(one.indexOf("Terasovje\n") + "Terasovje\n".length);
@@ -273,15 +280,21 @@ if (SUITE === "big") {
             await browser.load(url + "?hold-reads");
             await browser.choose("#submission-files", [submission]);
             await browser.choose("#input-file", [input]);
-            await browser.waitFor(() => !document.querySelector("#progress").hidden &&
-              document.querySelector("#progress").value > 0, 60000);
-            await browser.evaluate(() => document.querySelector("#cancel").click());
+            await browser.waitFor(() => {
+              const progress = /** @type {HTMLProgressElement} */ (
+                document.getElementById("progress"));
+              return !progress.hidden && progress.value > 0;
+            }, 60000);
+            await browser.evaluate(() =>
+              /** @type {HTMLElement} */ (document.getElementById("cancel")).click());
             assert.equal(await browser.evaluate(tableState), "cancelled", where);
             assert.deepEqual(await browser.evaluate(() => {
-              const tr = document.querySelector('tr[data-file="big.txt"]');
+              const tr = /** @type {HTMLTableRowElement} */ (
+                document.querySelector('tr[data-file="big.txt"]'));
               return { verdict: tr.hasAttribute("data-verdict"), text: tr.cells[2].textContent,
                 link: tr.querySelector("a.report-download") !== null,
-                cancelHidden: document.querySelector("#cancel").hidden };
+                cancelHidden:
+                  /** @type {HTMLElement} */ (document.getElementById("cancel")).hidden };
             }), { verdict: false, text: "preklicano", link: false, cancelHidden: true }, where);
           }
 
@@ -311,7 +324,8 @@ if (SUITE === "big") {
         await browser.load(url);
         // The input alone first: what stays of it is the task's, not the submission's.
         await browser.choose("#input-file", [input]);
-        await browser.waitFor(() => document.querySelector("#status").textContent !== "", 10000);
+        await browser.waitFor(() =>
+          /** @type {HTMLElement} */ (document.getElementById("status")).textContent !== "", 10000);
         await new Promise((r) => setTimeout(r, 1000));
         const before = treeAnon(browser.pid);
         let peak = before;
@@ -323,8 +337,10 @@ if (SUITE === "big") {
         try {
           await browser.choose("#submission-files", [submission]);
           while (await browser.evaluate(tableState) !== "done") {
-            progress = Math.max(progress, await browser.evaluate(() =>
-              (document.querySelector("#progress").hidden ? 0 : document.querySelector("#progress").value)));
+            progress = Math.max(progress, await browser.evaluate(() => {
+              const bar = /** @type {HTMLProgressElement} */ (document.getElementById("progress"));
+              return bar.hidden ? 0 : bar.value;
+            }));
             await new Promise((r) => setTimeout(r, 200));
           }
         } finally {

@@ -13,7 +13,7 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const {
-  FAMILIES, native, verdictOf, launch, withServedPage, openPage, choose, waitDone, rowOf, downloaded,
+  FAMILIES, need, native, verdictOf, launch, withServedPage, openPage, choose, waitDone, rowOf, downloaded,
   failureMarks, hoverCell,
 } = require("./checker_common.js");
 
@@ -52,10 +52,10 @@ for (const reads of ["streamed", "sync"]) {
           // The picture: the same failure marks as vzm-view's page of the same files.
           await page.click(`tr[data-file="${name}.txt"] td.file`);
           await page.waitForFunction((n) =>
-            document.querySelector("#detail-title").textContent === n
+            /** @type {HTMLElement} */ (document.getElementById("detail-title")).textContent === n
             && document.querySelector("#picture #report"), {}, name + ".txt");
           const viewPage = path.join(caseDir, "view.html");
-          execFileSync(process.env.VZM_VIEW, [input, submission, "-o", viewPage]);
+          execFileSync(need("VZM_VIEW"), [input, submission, "-o", viewPage]);
           const inPicture = await failureMarks(page, "#picture");
           const view = await browser.newPage();
           await view.goto("file://" + viewPage);
@@ -67,7 +67,8 @@ for (const reads of ["streamed", "sync"]) {
             name);
           // The report as vzm-view shows it.
           assert.equal(await page.$eval("#picture #report", (e) => e.textContent),
-            fs.readFileSync(viewPage, "utf8").match(/<pre id="report">([^<]*)<\/pre>/)[1]
+            /** @type {RegExpMatchArray} */ (
+              fs.readFileSync(viewPage, "utf8").match(/<pre id="report">([^<]*)<\/pre>/))[1]
               .replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&quot;/g, "\"")
               .replace(/&#39;/g, "'").replace(/&amp;/g, "&"), name);
         }
@@ -110,7 +111,8 @@ test("a folder of submissions, a reference, a file that can no longer be read, h
       // Chosen (the browser takes its size and time), then gone from the disk before it is
       // read: the browser can no longer read it.
       await page.waitForFunction(
-        () => document.querySelector("#submission-folder").files.length === 4);
+        () => /** @type {FileList} */ (/** @type {HTMLInputElement} */ (
+          document.querySelector("#submission-folder")).files).length === 4);
       assert.equal(await page.$eval("#submission-folder", (i) => Array.from(i.files,
         (f) => f.size).length), 4);
       fs.rmSync(path.join(folder, "c-gone.txt"));
@@ -172,12 +174,14 @@ test("a folder of submissions, a reference, a file that can no longer be read, h
     }
   });
 
-// The page's evaluation worker, once its module is ready (the one whose scope holds `handle`).
+// The page's evaluation worker, once its module is ready (the one that shows its module to tests
+// as `checkerModule`, web/worker/main.js).
 async function evaluationWorker(page) {
   for (let tries = 0; tries < 200; tries++) {
     for (const w of page.workers()) {
       try {
-        if (await w.evaluate(() => typeof handle === "function" && ready.then(() => true))) {
+        if (await w.evaluate(() => self.checkerModule !== undefined &&
+            self.checkerModule.then(() => true))) {
           return w;
         }
       } catch (e) { /* a worker gone or not yet started */ }
@@ -204,7 +208,8 @@ test("the module failing on a file, and the worker dying: that row is unexpected
       const { page, errors } = await openPage(browser);
       // The first worker's module traps on b.txt (as on a fault of the module); the worker that
       // replaces it dies on d.txt (an error nothing catches).
-      await (await evaluationWorker(page)).evaluate(() => {
+      await (await evaluationWorker(page)).evaluate(async () => {
+        const M = await self.checkerModule;
         const run = M.entries.vzm_evaluate;
         M.entries.vzm_evaluate = (at, name) => (M.UTF8ToString(name) === "b.txt"
           ? Promise.reject(new WebAssembly.RuntimeError("unreachable")) : run(at, name));
@@ -223,7 +228,8 @@ test("the module failing on a file, and the worker dying: that row is unexpected
           .sort());
       assert.deepEqual(await totals(), ["a.txt 2.000", "b.txt 0.000", "c.txt 2.000"]);
 
-      await (await evaluationWorker(page)).evaluate(() => {
+      await (await evaluationWorker(page)).evaluate(async () => {
+        const M = await self.checkerModule;
         const run = M.entries.vzm_evaluate;
         M.entries.vzm_evaluate = (at, name) => (M.UTF8ToString(name) === "d.txt"
           ? new Promise(() => setTimeout(() => { throw new Error("the worker dies"); }))
@@ -294,7 +300,7 @@ test("files dropped on the page; another entry of a submission chosen", async ()
       for (const [name, text] of Object.entries(contents)) {
         transfer.items.add(new File([text], name, { type: "text/plain" }));
       }
-      const area = document.querySelector("#choose");
+      const area = /** @type {HTMLElement} */ (document.getElementById("choose"));
       area.dispatchEvent(new DragEvent("dragover", { dataTransfer: transfer, bubbles: true,
         cancelable: true }));
       area.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true,

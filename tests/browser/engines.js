@@ -21,7 +21,7 @@ const MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 async function puppeteerEngine(engine, dir) {
   const puppeteer = require("puppeteer-core");
   const options = engine === "firefox"
-    ? { browser: "firefox", executablePath: "/usr/bin/firefox-esr", headless: true,
+    ? { browser: /** @type {const} */ ("firefox"), executablePath: "/usr/bin/firefox-esr", headless: true,
       userDataDir: path.join(dir, "profile"), protocolTimeout: 600000 }
     : { executablePath: "/usr/bin/chromium", headless: true, userDataDir: path.join(dir, "profile"),
       protocolTimeout: 600000,
@@ -31,14 +31,16 @@ async function puppeteerEngine(engine, dir) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1300, height: 1000 });
   const errors = [];
-  page.on("pageerror", (e) => errors.push(e.message));
+  page.on("pageerror", (e) => errors.push(/** @type {Error} */ (e).message));
   return {
     engine,
     errors,
-    pid: browser.process().pid,
+    pid: /** @type {import("node:child_process").ChildProcess} */ (browser.process()).pid,
     load: (url) => page.goto(url, { waitUntil: "load" }),
     async choose(selector, files) {
-      await (await page.$(selector)).uploadFile(...files);
+      const input = /** @type {import("puppeteer-core").ElementHandle<HTMLInputElement>} */ (
+        await page.$(selector));
+      await input.uploadFile(...files);
     },
     evaluate: (fn, ...args) => page.evaluate(fn, ...args),
     async waitFor(fn, timeout, ...args) {
@@ -54,7 +56,7 @@ function freePort() {
     const server = net.createServer();
     server.on("error", reject);
     server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
+      const { port } = /** @type {import("node:net").AddressInfo} */ (server.address());
       server.close(() => resolve(port));
     });
   });
@@ -69,6 +71,7 @@ async function webkitEngine() {
     browserName: "MiniBrowser",
     "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] },
   });
+  /** @type {any} */
   let driver = null;
   for (let tries = 0; !driver; tries++) {
     try {

@@ -62,16 +62,17 @@ function timeSyncReads(size) {
     await browser.choose("#f", [path.resolve(file)]);
     for (let round = 1; round <= 2; round++) {
       for (const [parallel, size] of [[1, 2 << 20], [2, 2 << 20], [3, 2 << 20], [1, 8 << 20]]) {
-        const r = await browser.evaluate((a) => timeReads(a[0], a[1]), [parallel, size]);
+        const r = await browser.evaluate((a) => window.timeReads(a[0], a[1]), [parallel, size]);
         console.log(`${engine} round ${round}: ${parallel} in flight, slices of ` +
           `${size >> 20} MiB: ${(r.total / r.ms / 1000).toFixed(0)} MB/s`);
       }
       try {
-        const r = await browser.evaluate((size) => timeSyncReads(size), 8 << 20);
+        const r = await browser.evaluate((size) => window.timeSyncReads(size), 8 << 20);
         console.log(`${engine} round ${round}: FileReaderSync in a worker, slices of 8 MiB: ` +
           `${(r.total / r.ms / 1000).toFixed(0)} MB/s`);
       } catch (e) {
-        console.log(`${engine} round ${round}: FileReaderSync in a worker: ${e.message}`);
+        const why = /** @type {Error} */ (e).message;
+        console.log(`${engine} round ${round}: FileReaderSync in a worker: ${why}`);
       }
     }
   } finally {

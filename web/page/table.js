@@ -1,0 +1,169 @@
+// The table of rows, their scores, the line that names the reference, and the status bar.
+import { state, $, $as, table, tbody, isFinished } from "./state.js";
+import { t } from "./words.js";
+
+/** @param {string} [text] */
+export function status(text) {
+  $("status").textContent = text || "";
+}
+
+/**
+ * The progress bar of the file being read (hidden for a total of 0).
+ * @param {number} read
+ * @param {number} total
+ */
+export function showProgress(read, total) {
+  const p = $as("progress", HTMLProgressElement);
+  if (!total) {
+    p.hidden = true;
+    return;
+  }
+  p.hidden = false;
+  p.max = total;
+  p.value = read;
+  p.title = t("progress")(read, total);
+  status(t("evaluating")(state.done, state.files.length) + " " + t("progress")(read, total));
+}
+
+export function renderHead() {
+  const head = $("results-head");
+  head.textContent = "";
+  const cells = [t("file"), t("contestant"), t("verdict")];
+  for (let i = 1; i <= state.tests; i++) cells.push(t("test") + " " + i);
+  cells.push(t("total"), t("report"));
+  for (const text of cells) {
+    const th = document.createElement("th");
+    th.textContent = text;
+    head.appendChild(th);
+  }
+}
+
+/** A row for every file chosen, none done yet. */
+export function renderTable() {
+  renderHead();
+  tbody.textContent = "";
+  state.files.forEach((f, id) => {
+    const tr = document.createElement("tr");
+    tr.dataset.file = f.name;
+    tbody.appendChild(tr);
+    renderRow(id);
+  });
+  table.dataset.state = state.files.length ? "pending" : "empty";
+}
+
+/** @param {import("./state.js").Row} row */
+function verdictText(row) {
+  switch (row.kind) {
+    case "pending": case "running": case "cancelled": return t(row.kind);
+    case "unexpected": return "unexpected";
+    case "unreadable": return "unreadable";
+    default: return row.verdict || "";
+  }
+}
+
+/**
+ * A test case's cell: the fewest boxes, with the score where there is one.
+ * @param {import("./state.js").Row} row
+ * @param {{ scores: number[] } | undefined} score
+ * @param {number} i
+ */
+function boxesText(row, score, i) {
+  const boxes = row.boxes && row.boxes[i];
+  return boxes === null || boxes === undefined ? "" : String(boxes) +
+    (score ? " (" + score.scores[i].toFixed(3) + ")" : "");
+}
+
+/** @param {number} id */
+export function renderRow(id) {
+  const tr = tbody.rows[id];
+  const row = state.rows[id] || { kind: "pending" };
+  tr.textContent = "";
+  delete tr.dataset.fault;
+  tr.className = row.kind === "ok" ? "" : (["failed", "unexpected", "unreadable"]
+    .includes(row.kind) ? "failing" : "pending");
+  if (id === state.selected) tr.classList.add("selected");
+  const finished = isFinished(row);
+  if (finished) tr.dataset.verdict = verdictText(row);
+  else delete tr.dataset.verdict;
+  /**
+   * @param {string} text
+   * @param {string} [cls]
+   */
+  const cell = (text, cls) => {
+    const td = document.createElement("td");
+    td.textContent = text;
+    if (cls) td.className = cls;
+    tr.appendChild(td);
+    return td;
+  };
+  cell(state.files[id].name, "file");
+  cell(row.contestant || "");
+  const v = cell(verdictText(row), "verdict");
+  if (row.failure) v.title = row.failure;
+  if (row.input) {
+    // The input failed a check: its verdict, not the submission's.
+    tr.dataset.fault = "input";
+    const note = document.createElement("span");
+    note.className = "fault";
+    note.textContent = " " + t("inputFault");
+    v.appendChild(note);
+  } else if (row.kind === "unreadable" && row.failure) {
+    const note = document.createElement("span");
+    note.className = "fault";
+    note.textContent = " (" + row.failure + ")";
+    v.appendChild(note);
+  }
+  const score = state.scores ? state.scores.rows.find((r) => r.index === id) : undefined;
+  for (let i = 0; i < state.tests; i++) cell(boxesText(row, score, i), "num");
+  cell(finished && score ? score.total.toFixed(3) : "", "num total");
+  const td = cell("");
+  if (finished) {
+    const a = document.createElement("a");
+    a.className = "report-download";
+    a.textContent = t("report");
+    a.download = reportName(state.files[id].name);
+    a.href = URL.createObjectURL(new Blob([row.report || new Uint8Array()],
+      { type: "text/plain" }));
+    td.appendChild(a);
+  }
+}
+
+/**
+ * The name a report is downloaded as: the submission's file name (without its folder), then
+ * .report.txt.
+ * @param {string} name
+ */
+export function reportName(name) {
+  return name.replace(/^.*\//, "") + ".report.txt";
+}
+
+export function renderScores() {
+  const scores = state.scores;
+  if (!scores) return;
+  state.rows.forEach((row, id) => {
+    if (isFinished(row)) {
+      const score = scores.rows.find((r) => r.index === id);
+      // A row that failed after these scores were made has none yet.
+      if (!score) return;
+      const cells = tbody.rows[id].cells;
+      for (let i = 0; i < state.tests; i++) cells[3 + i].textContent = boxesText(row, score, i);
+      cells[3 + state.tests].textContent = score.total.toFixed(3);
+    }
+  });
+  renderReference();
+}
+
+export function renderReference() {
+  const p = $("reference-line");
+  if (!state.scores) {
+    p.textContent = "";
+    return;
+  }
+  if (state.reference && !state.scores.referenceFile) {
+    p.textContent = t("referenceInvalid")(state.reference.name);
+  } else if (state.scores.referenceFile) {
+    p.textContent = t("referenceFile")(state.scores.referenceFile);
+  } else {
+    p.textContent = t("referenceBest");
+  }
+}
