@@ -11,20 +11,24 @@
 #     OUT_DIR/vzm-cms-checker     the CMS checker, linked statically (upload it as `checker`)
 #
 #   bash scripts/judge-package.sh --format legacy|2023-07|2025-09 [--pass-fail] [--name NAME]
-#                                 [--time-limit SECONDS] [--sample INPUT ANSWER]...
-#                                 [--secret INPUT ANSWER]... OUT_DIR
+#                                 [--time-limit SECONDS] [--sourcesize-limit KIB]
+#                                 [--sample INPUT ANSWER]... [--secret INPUT ANSWER]... OUT_DIR
 #
 #     OUT_DIR becomes a whole problem package in the layout of that format version, as the tool
 #     named in README's table reads it: problem.yaml, data/sample and data/secret (1.in, 1.ans,
 #     2.in, ... from the files given; without any, the bundled example as sample 1), a statement
-#     to fill in, the validators (and, for 2025-09, the visualizer), and the flags that make the
-#     output validator write no score with --pass-fail. The problem is scoring by default.
+#     to fill in (LaTeX, and HTML for DOMjudge), the validators (and, for 2025-09, the
+#     visualizer), and the test-group files: for a scoring problem the ones DOMjudge needs to
+#     score (the sum over the secret test cases), for --pass-fail the flags that make the output
+#     validator write no score. The problem is scoring by default.
 #     When every answer file holds a reference, submissions/accepted/reference.py prints it: it
-#     holds each answer compressed (Python's lzma, then base64). The script runs it on every
-#     input, stops unless it prints the answer byte for byte, and sets the time limit to four
-#     times its slowest run, rounded up to whole seconds, at least 2 (limits.time_limit in
-#     problem.yaml; .timelimit for legacy, which has no key for it). --time-limit sets it
-#     instead (without a reference, nothing is set unless it is given).
+#     holds each answer compressed (raw LZMA2, then base85). The script runs it on every input,
+#     stops unless it prints the answer byte for byte, and sets the time limit to four times its
+#     slowest run, rounded up to whole seconds, at least 2 (limits.time_limit in problem.yaml;
+#     .timelimit for legacy, which has no key for it). --time-limit sets it instead (without a
+#     reference, nothing is set unless it is given). When reference.py is larger than DOMjudge's
+#     source-size limit (sourcesize_limit, 256 KiB unless --sourcesize-limit gives the judge's
+#     own), the script warns: DOMjudge would refuse it on import.
 #
 # DOMjudge zips a validator's folder flattened (zip -r -j) and compiles it on its own judge
 # hosts; the sources include each other by their place in the project ("fail/fail.h"), so
@@ -40,12 +44,13 @@ set -euo pipefail
 
 usage() {
   echo "usage: bash scripts/judge-package.sh [--format legacy|2023-07|2025-09 [--pass-fail]" \
-    "[--name NAME] [--time-limit SECONDS] [--sample INPUT ANSWER]... [--secret INPUT ANSWER]...]" \
+    "[--name NAME] [--time-limit SECONDS] [--sourcesize-limit KIB] [--sample INPUT ANSWER]..." \
+    "[--secret INPUT ANSWER]...]" \
     "OUT_DIR" >&2
   exit 2
 }
 
-format='' pass_fail=0 name=terasovje time_limit='' out_arg=''
+format='' pass_fail=0 name=terasovje time_limit='' sourcesize_limit=256 out_arg=''
 samples=() secrets=()
 while [ $# -gt 0 ]; do
   case $1 in
@@ -63,6 +68,10 @@ while [ $# -gt 0 ]; do
       [ $# -ge 2 ] || usage
       [[ $2 =~ ^[1-9][0-9]{0,4}$ ]] || { echo "judge-package.sh: --time-limit takes whole seconds (1 to 99999)" >&2; usage; }
       time_limit=$2; shift 2 ;;
+    --sourcesize-limit)
+      [ $# -ge 2 ] || usage
+      [[ $2 =~ ^[1-9][0-9]{0,8}$ ]] || { echo "judge-package.sh: --sourcesize-limit takes KiB (a positive whole number)" >&2; usage; }
+      sourcesize_limit=$2; shift 2 ;;
     --sample | --secret)
       [ $# -ge 3 ] || usage
       for f in "$2" "$3"; do [ -f "$f" ] || { echo "judge-package.sh: $f: no such file" >&2; exit 2; }; done
@@ -74,8 +83,9 @@ while [ $# -gt 0 ]; do
 done
 [ -n "$out_arg" ] || usage
 if [ -z "$format" ] && { [ $pass_fail = 1 ] || [ -n "$time_limit" ] || [ ${#samples[@]} -gt 0 ] ||
-  [ ${#secrets[@]} -gt 0 ]; }; then
-  echo "judge-package.sh: --pass-fail, --time-limit, --sample and --secret need --format" >&2
+  [ ${#secrets[@]} -gt 0 ] || [ $sourcesize_limit != 256 ]; }; then
+  echo "judge-package.sh: --pass-fail, --time-limit, --sourcesize-limit, --sample and --secret" \
+    "need --format" >&2
   usage
 fi
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -200,7 +210,7 @@ for folder in data statement problem_statement submissions output_validator outp
   input_validators output_visualizer; do
   rm -rf "${out:?}/$folder"
 done
-rm -f "$out/problem.yaml" "$out/.timelimit"
+rm -f "$out/problem.yaml" "$out/.timelimit" "$out/problem.html"
 
 # Answers hold a reference unless they are nothing but white space.
 all_referenced=1
@@ -228,11 +238,13 @@ data sample "${samples[@]}"
 if [ ${#secrets[@]} -gt 0 ]; then data secret "${secrets[@]}"; else mkdir -p "$out/data/secret"; fi
 
 # An accepted submission, when every answer holds a reference: reference.py prints the answer of
-# whichever input it gets. Each answer is held compressed (Python's lzma, then base64), under the
-# SHA-256 of its input, and decompressed to standard output in pieces of 4 MiB, so the program is
-# a fraction of the answers' size and needs little memory beyond it. Of identical inputs, the
-# first one's answer is kept. The script then runs it on every input, best of three runs each,
-# stops unless it prints the answer byte for byte, and prints the slowest run in seconds.
+# whichever input it gets. Each answer is held compressed (raw LZMA2, the smaller of Python's
+# default and strongest preset, then base85), under the SHA-256 of its input, and decompressed to
+# standard output in pieces of 4 MiB, so the program is a fraction of the answers' size and needs
+# little memory beyond it and the dictionary (the answer's size, rounded up to a power of two, at
+# most 64 MiB). Of identical inputs, the first one's answer is kept. The script then runs it on
+# every input, best of three runs each, stops unless it prints the answer byte for byte, and
+# prints the slowest run in seconds.
 slowest='' why='set with --time-limit'
 IFS= read -r -d '' write_reference <<'PY' || true
 import base64, hashlib, lzma, pathlib, subprocess, sys, time
@@ -243,19 +255,38 @@ first = {}  # SHA-256 of an input -> its .in file
 for in_file in sorted(out.glob("data/*/*.in")):
     first.setdefault(hashlib.sha256(in_file.read_bytes()).hexdigest(), in_file)
 
+
+def packed(answer):
+    """The answer as raw LZMA2 in base85, the smaller of Python's default preset and its
+    strongest (neither always wins), with a dictionary no larger than needed; and the dictionary
+    size the decompressor needs."""
+    dict_size = 4096
+    while dict_size < min(len(answer), 64 << 20):
+        dict_size *= 2
+    smallest = None
+    for preset in (6, 9 | lzma.PRESET_EXTREME):
+        lzma2 = {"id": lzma.FILTER_LZMA2, "preset": preset, "dict_size": dict_size}
+        raw = lzma.compress(answer, format=lzma.FORMAT_RAW, filters=[lzma2])
+        if smallest is None or len(raw) < len(smallest):
+            smallest = raw
+    return base64.b85encode(smallest), dict_size
+
+
 with open(reference, "w", encoding="ascii") as program:
     program.write(
         "# Prints the jury's reference for the input on standard input (data/*/N.ans). Each answer is\n"
-        "# held compressed (lzma, then base64) under the SHA-256 of its input, and is decompressed to\n"
-        "# standard output in pieces.\n"
+        "# held compressed (raw LZMA2, then base85) under the SHA-256 of its input, with the size of\n"
+        "# its dictionary, and is decompressed to standard output in pieces.\n"
         "import base64, hashlib, lzma, sys\n\nANSWERS = {\n")
     for key, in_file in first.items():
-        packed = base64.b64encode(lzma.compress(in_file.with_suffix(".ans").read_bytes()))
-        program.write(f'    "{key}": "{packed.decode()}",\n')
+        text, dict_size = packed(in_file.with_suffix(".ans").read_bytes())
+        program.write(f'    "{key}": ({dict_size}, "{text.decode()}"),\n')
     program.write(
         "}\n\n"
-        "packed = base64.b64decode(ANSWERS[hashlib.sha256(sys.stdin.buffer.read()).hexdigest()])\n"
-        "unpack = lzma.LZMADecompressor()\n"
+        "dict_size, text = ANSWERS[hashlib.sha256(sys.stdin.buffer.read()).hexdigest()]\n"
+        "packed = base64.b85decode(text)\n"
+        "unpack = lzma.LZMADecompressor(\n"
+        "    lzma.FORMAT_RAW, filters=[{\"id\": lzma.FILTER_LZMA2, \"dict_size\": dict_size}])\n"
         "while not unpack.eof:\n"
         "    piece = unpack.decompress(packed, 1 << 22)\n"
         "    packed = b\"\"\n"
@@ -299,6 +330,15 @@ if [ $all_referenced = 1 ]; then
     time_limit=$(awk -v t="$slowest" 'BEGIN { l = int(4 * t); if (l < 4 * t) l++; if (l < 2) l = 2; print l }')
     why="4 x the reference's slowest run ($slowest s), at least 2"
   fi
+  # DOMjudge refuses a jury submission larger than its source-size limit on import (and a
+  # contestant's): the package stays valid for the other tools, which take limits.code.
+  size=$(wc -c <"$out/submissions/accepted/reference.py")
+  if [ "$size" -gt $((sourcesize_limit * 1024)) ]; then
+    echo "judge-package.sh: warning: submissions/accepted/reference.py is $size bytes, over" \
+      "DOMjudge's source-size limit of $((sourcesize_limit * 1024)) bytes ($sourcesize_limit KiB):" \
+      "DOMjudge refuses it on import; raise sourcesize_limit in DOMjudge's configuration to at" \
+      "least $(((size + 1023) / 1024)) (KiB)" >&2
+  fi
 fi
 
 # The submissions print their answer: room for the largest one (code in KiB, output in MiB), and
@@ -315,6 +355,20 @@ type=scoring
 [ $pass_fail = 1 ] && type=pass-fail
 uuid=$(cat /proc/sys/kernel/random/uuid 2>/dev/null || od -An -N16 -tx1 /dev/urandom |
   tr -d ' \n' | sed 's/^\(.\{8\}\)\(.\{4\}\)\(.\{4\}\)\(.\{4\}\)/\1-\2-\3-\4-/')
+
+# scoring_groups FILE: the test-group files of a scoring problem, FILE in data/, data/sample/ and
+# data/secret/, with the keys DOMjudge scores by (webapp/src/Service/ImportProblemService.php,
+# parseTestCaseGroupMeta): without a group for data/ and one for each folder of test cases, a
+# scoring judging never gets a score. The problem's score is the sum of the secret test cases'
+# scores (ignore_sample); on_reject: continue judges every secret test case after a rejected one,
+# so a wrong answer still scores what it passes. problemtools takes a group's keys from its
+# parent and allows ignore_sample at the top only, so sample/ and secret/ name their own
+# grader_flags.
+scoring_groups() {
+  printf '%s\n' "grader_flags: sum ignore_sample" "on_reject: continue" >"$out/data/$1"
+  printf '%s\n' "grader_flags: sum" "on_reject: continue" >"$out/data/secret/$1"
+  printf '%s\n' "grader_flags: sum" >"$out/data/sample/$1"
+}
 
 case $format in
   legacy)
@@ -334,14 +388,17 @@ case $format in
     # The legacy format has no key for the time limit; DOMjudge reads it from .timelimit, which
     # problemtools allows.
     [ -z "$time_limit" ] || echo "$time_limit" >"$out/.timelimit"
+    [ $pass_fail = 1 ] || scoring_groups testdata.yaml
     flat $output_validator "$out/output_validators/$name"
     flat $input_validator "$out/input_validators/$name"
     mkdir -p "$out/problem_statement"
     statement=$out/problem_statement/problem.en.tex
+    html=$out/problem_statement/problem.html
     ;;
   2023-07)
     # problemtools (2023-07-draft): one output validator in output_validator/NAME/; its flags
-    # come from output_validator_flags in testdata.yaml.
+    # come from output_validator_flags in testdata.yaml, which problemtools takes from the
+    # parent group and DOMjudge only from the test case's own group (data/sample, data/secret).
     {
       echo "problem_format_version: 2023-07-draft"
       echo "name: Terasovje"
@@ -349,11 +406,18 @@ case $format in
       echo "type: $type"
       echo "$limits"
     } >"$out/problem.yaml"
-    [ $pass_fail = 1 ] && echo "output_validator_flags: --pass-fail" >"$out/data/testdata.yaml"
+    if [ $pass_fail = 1 ]; then
+      for group in sample secret; do
+        echo "output_validator_flags: --pass-fail" >"$out/data/$group/testdata.yaml"
+      done
+    else
+      scoring_groups testdata.yaml
+    fi
     flat $output_validator "$out/output_validator/$name"
     flat $input_validator "$out/input_validators/$name"
     mkdir -p "$out/statement"
     statement=$out/statement/problem.en.tex
+    html=$out/problem.html
     ;;
   2025-09)
     # BAPCtools: the output validator and the visualizer directly in their folders; flags come
@@ -367,17 +431,41 @@ case $format in
     } >"$out/problem.yaml"
     # case_sensitive and space_change_sensitive, which the validator ignores, tell BAPCtools
     # that it need not accept answers with changed white space or case (bt validate).
+    # DOMjudge reads the same file for its test groups (a scoring problem's keys go there too),
+    # but not output_validator_args.
     args="space_change_sensitive, case_sensitive"
     [ $pass_fail = 1 ] && args="--pass-fail, $args"
-    echo "output_validator_args: [$args]" >"$out/data/test_group.yaml"
+    [ $pass_fail = 1 ] || scoring_groups test_group.yaml
+    echo "output_validator_args: [$args]" >>"$out/data/test_group.yaml"
     flat $output_validator "$out/output_validator"
     flat $input_validator "$out/input_validators/$name"
     flat $output_visualizer "$out/output_visualizer"
     mkdir -p "$out/statement"
     statement=$out/statement/problem.en.tex
+    html=$out/problem.html
     ;;
 esac
 
+# The statement: LaTeX for problemtools and BAPCtools; DOMjudge imports none of it and shows
+# problem.pdf, problem.html or problem.txt instead (problem_statement/ or the package's top).
+cat >"$html" <<'HTML'
+<!DOCTYPE html>
+<html lang="en">
+<head><meta charset="utf-8"><title>Terasovje</title></head>
+<body>
+<h1>Terasovje</h1>
+<p>Fill the space under a landscape of <i>w</i> &times; <i>h</i> columns with boxes of the
+allowed sizes. (A statement to write: the task's own text, as in problem.en.tex.)</p>
+<h2>Input</h2>
+<p>The line <code>Terasovje</code>, the number of test cases <i>T</i>, then per test case an empty
+line, its number, <i>w</i> and <i>h</i>, <i>h</i> rows of <i>w</i> heights, the number <i>n</i>
+of allowed sizes and <i>n</i> sizes.</p>
+<h2>Output</h2>
+<p>The submission the evaluator reads: a contestant number, the line <code>Terasovje</code>, then
+one entry per test case answered.</p>
+</body>
+</html>
+HTML
 cat >"$statement" <<'TEX'
 \problemname{Terasovje}
 
