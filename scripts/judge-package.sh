@@ -4,8 +4,10 @@
 #   bash scripts/judge-package.sh OUT_DIR
 #
 #     OUT_DIR/output_validator/   the output validator for a problem package (DOMjudge, Kattis,
-#                                 BAPCtools): its C++ sources side by side, no subfolders, and a
-#                                 `build` script that compiles them into `run` with nothing but c++
+#                                 BAPCtools): its C++ sources side by side, no subfolders, a
+#                                 `build` script that compiles them into `run` with nothing but
+#                                 c++, and run-static, the same built statically, which `build`
+#                                 takes instead where it runs (x86-64 Linux)
 #     OUT_DIR/input_validator/    the same for the input validator
 #     OUT_DIR/output_visualizer/  the same for the output visualizer
 #     OUT_DIR/vzm-cms-checker     the CMS checker, linked statically (upload it as `checker`)
@@ -37,9 +39,9 @@
 # includes and the source file beside each header, followed through all their includes. Two
 # needed files of the same name would collide in a flat folder: the script then stops.
 #
-# Needs bash, sed, sort and c++ (C++20: GCC 11 or newer, or Clang 14 or newer), plus the static
-# C and C++ libraries for the CMS checker (Debian: libc6-dev, libstdc++-12-dev); python3 (3.7 or
-# newer) for a package's reference submission.
+# Needs bash, sed, sort, cksum and c++ (C++20: GCC 11 or newer, or Clang 14 or newer), plus the
+# static C and C++ libraries for the CMS checker and the output validator's run-static (Debian:
+# libc6-dev, libstdc++-12-dev); python3 (3.7 or newer) for a package's reference submission.
 set -euo pipefail
 
 usage() {
@@ -102,11 +104,27 @@ IFS= read -r -d '' build_script <<'BUILD' || true
 # Builds `run` from the C++ sources in this folder with nothing but c++ (C++20). The sources
 # include each other by their place in the project ("fail/fail.h") but lie side by side here, so
 # the include folder `include` is laid out first: include/fail/fail.h is a copy of fail.h. They
-# are compiled as one translation unit (include/all.cpp includes each of them), which takes a
-# few seconds. Arguments are passed on to c++ (for example -static).
+# are compiled as one translation unit (include/all.cpp includes each of them), which takes
+# about 8 s of processor time. Arguments are passed on to c++ (for example -static).
+#
+# A folder may also hold run-static, this program built from these very sources and linked
+# statically when the folder was made, and run-static.sum, the checksums of those sources. Called
+# without arguments, on a host that runs run-static (x86-64 Linux), with the sources unchanged,
+# the build takes it as `run` instead of compiling: a judge host that gives the build little
+# wall time (DOMjudge: 30 s) may be too busy to compile in it.
 set -e
 cd "$(dirname "$0")"
 rm -rf include run
+# (A judge system may drop the file's execute permission when it zips the folder again.)
+if [ $# -eq 0 ] && [ -f run-static ] && [ -f run-static.sum ] &&
+  [ "$(cksum ./*.cpp ./*.h | LC_ALL=C sort)" = "$(cat run-static.sum)" ]; then
+  cp run-static run
+  chmod +x run
+  if ./run --version >/dev/null 2>&1; then
+    exit 0
+  fi
+  rm -f run
+fi
 # shellcheck disable=SC2013  # include names hold no white space
 for name in $(sed -n 's/^#include "\(.*\)"$/\1/p' ./*.cpp ./*.h | sort -u); do
   mkdir -p "include/$(dirname "$name")"
@@ -153,9 +171,11 @@ needed() {
   printf '%s\n' "${seen[@]}"
 }
 
-# flat MAIN FOLDER: writes the flat folder of the program whose main is MAIN.
+# flat MAIN FOLDER [static]: writes the flat folder of the program whose main is MAIN; with
+# `static`, also run-static, the program built from it and linked statically, and run-static.sum
+# (see the build script).
 flat() {
-  local main=$1 folder=$2 file base
+  local main=$1 folder=$2 file base static=${3:-}
   local files
   files=$(needed "$main")
   rm -rf "$folder"
@@ -177,7 +197,18 @@ flat() {
   fi
   printf '%s\n' "$build_script" >"$folder/build"
   chmod +x "$folder/build"
-  echo "$folder: $(echo "$files" | wc -l) sources and build"
+  if [ -z "$static" ]; then
+    echo "$folder: $(echo "$files" | wc -l) sources and build"
+    return
+  fi
+  local build_dir
+  build_dir=$(mktemp -d)
+  cp "$folder"/* "$build_dir/"
+  "$build_dir/build" -static
+  cp "$build_dir/run" "$folder/run-static"
+  rm -rf "$build_dir"
+  (cd "$folder" && cksum ./*.cpp ./*.h | LC_ALL=C sort >run-static.sum)
+  echo "$folder: $(echo "$files" | wc -l) sources, build and run-static"
 }
 
 version=$(sed -n 's/^project(Vzm38Terasovje VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
@@ -188,7 +219,7 @@ input_validator=tools/judge/vzm_input_validator.cpp
 output_visualizer=tools/view/visualizer_main.cpp
 
 if [ -z "$format" ]; then
-  flat $output_validator "$out/output_validator"
+  flat $output_validator "$out/output_validator" static
   flat $input_validator "$out/input_validator"
   flat $output_visualizer "$out/output_visualizer"
   # The CMS checker: built from a flat folder of its own, statically.
@@ -389,7 +420,7 @@ case $format in
     # problemtools allows.
     [ -z "$time_limit" ] || echo "$time_limit" >"$out/.timelimit"
     [ $pass_fail = 1 ] || scoring_groups testdata.yaml
-    flat $output_validator "$out/output_validators/$name"
+    flat $output_validator "$out/output_validators/$name" static
     flat $input_validator "$out/input_validators/$name"
     mkdir -p "$out/problem_statement"
     statement=$out/problem_statement/problem.en.tex
@@ -413,7 +444,7 @@ case $format in
     else
       scoring_groups testdata.yaml
     fi
-    flat $output_validator "$out/output_validator/$name"
+    flat $output_validator "$out/output_validator/$name" static
     flat $input_validator "$out/input_validators/$name"
     mkdir -p "$out/statement"
     statement=$out/statement/problem.en.tex
@@ -437,7 +468,7 @@ case $format in
     [ $pass_fail = 1 ] && args="--pass-fail, $args"
     [ $pass_fail = 1 ] || scoring_groups test_group.yaml
     echo "output_validator_args: [$args]" >>"$out/data/test_group.yaml"
-    flat $output_validator "$out/output_validator"
+    flat $output_validator "$out/output_validator" static
     flat $input_validator "$out/input_validators/$name"
     flat $output_visualizer "$out/output_visualizer"
     mkdir -p "$out/statement"

@@ -6,9 +6,11 @@
 # clones the repository's committed state into a scratch folder, runs scripts/judge-package.sh
 # there, then does what DOMjudge, Kattis and BAPCtools do with a program folder: copies its
 # files into an empty folder (it must hold no subfolder, as a zip flattened with `zip -r -j`)
-# and runs `build` there, which must leave an executable `run`. The programs built so, with the
-# package's static CMS checker, then run every judge-protocol case in tests/judge/cases that
-# needs neither generated gigabytes nor an address-space limit (those measure the CMake build).
+# and runs `build` there, which must leave an executable `run` (for the output validator: its
+# static build run-static as it is, and, once a source has changed, the sources compiled). The
+# programs built so, with the package's static CMS checker, then run every judge-protocol case
+# in tests/judge/cases that needs neither generated gigabytes nor an address-space limit (those
+# measure the CMake build).
 #
 # Then, for every format version and both kinds of problem, `judge-package.sh --format F` writes
 # a problem package: its files must be those of the layout table below (README's table), its
@@ -40,7 +42,26 @@ for program in output_validator input_validator output_visualizer; do
   host=$tmp/host-$program
   mkdir "$host"
   cp "$folder"/* "$host/"
-  (cd "$host" && ./build)
+  if [ $program = output_validator ]; then
+    # run-static is taken as it is, also without its execute permission (a judge system may
+    # drop it); once a source changes, build compiles the sources instead.
+    chmod -x "$host/run-static"
+    (cd "$host" && ./build)
+    cmp -s "$host/run" "$host/run-static" ||
+      { echo "$program: build did not take run-static"; exit 1; }
+    if readelf -l "$host/run-static" | grep -q 'Requesting program interpreter'; then
+      echo "$program: run-static is not a static binary"
+      exit 1
+    fi
+    echo '// changed' >>"$host/vzm_output_validator.cpp"
+    (cd "$host" && ./build)
+    if cmp -s "$host/run" "$host/run-static" || [ ! -x "$host/run" ]; then
+      echo "$program: build took run-static for changed sources or left no executable run"
+      exit 1
+    fi
+  else
+    (cd "$host" && ./build)
+  fi
   [ -x "$host/run" ] || { echo "$program: build left no executable run"; exit 1; }
   ln -s "$host/run" "$tmp/bin/vzm-${program//_/-}"
 done
