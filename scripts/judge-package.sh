@@ -30,7 +30,9 @@
 #     .timelimit for legacy, which has no key for it). --time-limit sets it instead (without a
 #     reference, nothing is set unless it is given). When reference.py is larger than DOMjudge's
 #     source-size limit (sourcesize_limit, 256 KiB unless --sourcesize-limit gives the judge's
-#     own), the script warns: DOMjudge would refuse it on import.
+#     own), the script warns: DOMjudge would refuse it on import. The script stops if an input
+#     or an answer that holds a reference fails the output validator's checks, which would be
+#     a jury fault at every judging.
 #
 # DOMjudge zips a validator's folder flattened (zip -r -j) and compiles it on its own judge
 # hosts; the sources include each other by their place in the project ("fail/fail.h"), so
@@ -421,6 +423,7 @@ case $format in
     [ -z "$time_limit" ] || echo "$time_limit" >"$out/.timelimit"
     [ $pass_fail = 1 ] || scoring_groups testdata.yaml
     flat $output_validator "$out/output_validators/$name" static
+    validator=$out/output_validators/$name
     flat $input_validator "$out/input_validators/$name"
     mkdir -p "$out/problem_statement"
     statement=$out/problem_statement/problem.en.tex
@@ -445,6 +448,7 @@ case $format in
       scoring_groups testdata.yaml
     fi
     flat $output_validator "$out/output_validator/$name" static
+    validator=$out/output_validator/$name
     flat $input_validator "$out/input_validators/$name"
     mkdir -p "$out/statement"
     statement=$out/statement/problem.en.tex
@@ -469,6 +473,7 @@ case $format in
     [ $pass_fail = 1 ] || scoring_groups test_group.yaml
     echo "output_validator_args: [$args]" >>"$out/data/test_group.yaml"
     flat $output_validator "$out/output_validator" static
+    validator=$out/output_validator
     flat $input_validator "$out/input_validators/$name"
     flat $output_visualizer "$out/output_visualizer"
     mkdir -p "$out/statement"
@@ -511,6 +516,28 @@ number, $w$ and $h$, $h$ rows of $w$ heights, the number $n$ of allowed sizes an
 The submission the evaluator reads: a contestant number, the line \texttt{Terasovje}, then one
 entry per test case answered.
 TEX
+
+# The jury data as the output validator reads it at every judging: every input must pass the
+# evaluator's input checks, and every answer that holds a reference must pass as a submission.
+# DOMjudge runs no input validator, and a jury fault (the validator's exit 1) disables the
+# validator until the staff enable it again: the script stops here instead.
+feedback=$(mktemp -d)
+for in_file in "$out"/data/*/*.in; do
+  ans_file=${in_file%.in}.ans
+  code=0 want=42 submission=$ans_file
+  if ! LC_ALL=C grep -q '[^[:space:]]' "$ans_file"; then
+    want=43 submission=/dev/null
+  fi
+  "$validator/run-static" "$in_file" "$ans_file" "$feedback/" <"$submission" >/dev/null 2>&1 || code=$?
+  if [ $code != $want ]; then
+    echo "judge-package.sh: ${in_file#"$out"/} or its answer fails a check (the output validator" \
+      "exits $code): $(head -n 2 "$feedback/judgemessage.txt" 2>/dev/null | tr '\n' ' ')" >&2
+    rm -rf "$feedback"
+    exit 1
+  fi
+  rm -rf "${feedback:?}"/*
+done
+rm -rf "$feedback"
 
 summary="$out: a $type problem package, format $format"
 [ -z "$time_limit" ] || summary+=", time limit $time_limit s"

@@ -279,4 +279,17 @@ for format in legacy 2023-07 2025-09; do
       { echo "--- $what: reference.py holds $size bytes for $answers_size bytes of answers"; fail=1; }
   done
 done
+
+# Jury data that would be a jury fault at every judging stops the script: an answer that fails a
+# check as a submission, and an input that fails one (the answer is then judged against it).
+printf 'Terasovje\n1\n\n1\n0 1\n' >"$tmp/bad.in"
+for pair in "input.txt failing-submission.txt" "$tmp/bad.in $tmp/empty.ans"; do
+  read -r in_file ans_file <<<"$pair"
+  code=0
+  (cd "$examples" && bash "$tmp/clone/scripts/judge-package.sh" --format legacy --pass-fail \
+    --sample "$in_file" "$ans_file" "$tmp/problem-bad" >/dev/null 2>"$tmp/stderr") || code=$?
+  if [ $code != 1 ] || ! grep -q '^judge-package.sh: data/sample/1.in or its answer fails a check' "$tmp/stderr"; then
+    echo "--- $in_file with $ans_file: exit $code, not the jury-data failure:"; cat "$tmp/stderr"; fail=1
+  fi
+done
 exit $fail
