@@ -87,7 +87,7 @@ while [ $# -gt 0 ]; do
 done
 [ -n "$out_arg" ] || usage
 if [ -z "$format" ] && { [ $pass_fail = 1 ] || [ -n "$time_limit" ] || [ ${#samples[@]} -gt 0 ] ||
-  [ ${#secrets[@]} -gt 0 ] || [ $sourcesize_limit != 256 ]; }; then
+  [ ${#secrets[@]} -gt 0 ] || [ "$sourcesize_limit" != 256 ]; }; then
   echo "judge-package.sh: --pass-fail, --time-limit, --sourcesize-limit, --sample and --secret" \
     "need --format" >&2
   usage

@@ -196,8 +196,12 @@ for format in legacy 2023-07 2025-09; do
       { echo "--- $what: the size warning is not the one expected ('$warning'):"; echo "$got"; fail=1; }
 
     for file in $(group_files "$format" $kind); do
-      [ -f "$package/$file" ] && [ "$(cat "$package/$file")" = "$(group_file "$format" $kind "$file")" ] ||
-        { echo "--- $what: $file is not (expected, then written):"; group_file "$format" $kind "$file"; cat "$package/$file" 2>/dev/null; fail=1; }
+      if [ ! -f "$package/$file" ] || [ "$(cat "$package/$file")" != "$(group_file "$format" $kind "$file")" ]; then
+        echo "--- $what: $file is not (expected, then written):"
+        group_file "$format" $kind "$file"
+        cat "$package/$file" 2>/dev/null
+        fail=1
+      fi
     done
 
     # Exactly the files of the layout: program folders whole, every other file listed.
