@@ -258,9 +258,14 @@ data() {
     cp "$2" "$out/data/$group/$n.ans"
     if ! LC_ALL=C grep -q '[^[:space:]]' "$2"; then
       all_referenced=0
+      # DOMjudge takes it; the tools that check answers as submissions do not.
       if [ "$format" = 2025-09 ]; then
         echo "judge-package.sh: data/$group/$n.ans holds no reference;" \
           "BAPCtools checks every answer as a submission and rejects it (bt validate --answer):" \
+          "give one that answers no test case (a contestant number and the task name) instead" >&2
+      elif [ "$group" = sample ]; then
+        echo "judge-package.sh: data/$group/$n.ans holds no reference; problemtools checks every" \
+          "answer as a submission, and on a sample one fails (\"judge answer file got WA\"):" \
           "give one that answers no test case (a contestant number and the task name) instead" >&2
       fi
     fi
