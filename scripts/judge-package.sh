@@ -58,7 +58,7 @@ format='' pass_fail=0 name=terasovje time_limit='' sourcesize_limit=256 out_arg=
 samples=() secrets=()
 while [ $# -gt 0 ]; do
   case $1 in
-    -h | --help) sed -n '2,38p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,46p' "$0"; exit 0 ;;
     --format)
       [ $# -ge 2 ] || usage
       case $2 in legacy | 2023-07 | 2025-09) format=$2 ;; *) echo "judge-package.sh: unknown format '$2'" >&2; usage ;; esac
