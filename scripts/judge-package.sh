@@ -110,16 +110,16 @@ IFS= read -r -d '' build_script <<'BUILD' || true
 # about 8 s of processor time. Arguments are passed on to c++ (for example -static).
 #
 # A folder may also hold run-static, this program built from these very sources and linked
-# statically when the folder was made, and run-static.sum, the checksums of those sources. Called
-# without arguments, on a host that runs run-static (x86-64 Linux), with the sources unchanged,
-# the build takes it as `run` instead of compiling: a judge host that gives the build little
-# wall time (DOMjudge: 30 s) may be too busy to compile in it.
+# statically when the folder was made, and run-static.sum, the checksums of those sources and
+# this script. Called without arguments, on a host that runs run-static (x86-64 Linux), with
+# nothing changed, the build takes it as `run` instead of compiling: a judge host that gives the
+# build little wall time (DOMjudge: 30 s) may be too busy to compile in it. A judge system may
+# have dropped the file's execute permission when it zipped the folder again.
 set -e
 cd "$(dirname "$0")"
 rm -rf include run
-# (A judge system may drop the file's execute permission when it zips the folder again.)
 if [ $# -eq 0 ] && [ -f run-static ] && [ -f run-static.sum ] &&
-  [ "$(cksum ./*.cpp ./*.h | LC_ALL=C sort)" = "$(cat run-static.sum)" ]; then
+  [ "$(cksum ./build ./*.cpp ./*.h | LC_ALL=C sort)" = "$(cat run-static.sum)" ]; then
   cp run-static run
   chmod +x run
   if ./run --version >/dev/null 2>&1; then
@@ -209,7 +209,7 @@ flat() {
   "$build_dir/build" -static
   cp "$build_dir/run" "$folder/run-static"
   rm -rf "$build_dir"
-  (cd "$folder" && cksum ./*.cpp ./*.h | LC_ALL=C sort >run-static.sum)
+  (cd "$folder" && cksum ./build ./*.cpp ./*.h | LC_ALL=C sort >run-static.sum)
   echo "$folder: $(echo "$files" | wc -l) sources, build and run-static"
 }
 
