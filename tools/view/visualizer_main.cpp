@@ -20,6 +20,7 @@
 #include "input/line_reader.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "steps/steps.h"
 #include "run/evaluate.h"
 #include "verdict/shown.h"
 #include "verdict/whole_file.h"
@@ -49,6 +50,7 @@ bool WriteFile(const std::string& path, const std::string& bytes, std::string& e
 
 int main(int argc, char** argv) {
   Utf8Arguments(argc, argv);
+  if (!ChooseSteps("vzm-output-visualizer")) return 2;  // VZM_STEPS names a step set this processor lacks
   BinaryStandardStreams();
   if (argc >= 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
     std::printf("%s\n\n%s\n", kUsage.data(),
