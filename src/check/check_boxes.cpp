@@ -449,7 +449,7 @@ bool WindowPass(Solution& solution, const Grid& g, const TestCase& testCase, int
       for (int32_t x0 = 0; steps.rowSizes != nullptr && x0 < w; x0 += kMeasured) {
         const int32_t n =
             steps.rowSizes(out, counting ? runs : nullptr, counting ? layerRuns : nullptr, x0,
-                          std::min(w, x0 + kMeasured), endBits.data(), sizes.data());
+                           std::min(w, x0 + kMeasured), endBits.data(), sizes.data());
         for (int32_t k = 0; k < n; ++k) {
           if (!AllowedPlace(memo, testCase, sizes[static_cast<size_t>(k)])) return false;
         }

@@ -134,8 +134,8 @@ struct LayerCursor {
 // line counter are written back before the check fails.
 template <class Height>
 [[gnu::always_inline]] inline void CheckedNext(const Steps& steps, LayerCursor<Height>& c,
-                                               LineReader& reader,
-                                               int64_t& line, int64_t& taken, size_t begin) {
+                                               LineReader& reader, int64_t& line, int64_t& taken,
+                                               size_t begin) {
   ++taken;
   // A column of one cell per row (a tower) without a loop.
   unsigned wrong = 0;

@@ -1,6 +1,6 @@
 #include "platform/process.h"
-#include "steps/steps.h"
 #include "run/run_eval.h"
+#include "steps/steps.h"
 
 int main(int argc, char** argv) {
   Utf8Arguments(argc, argv);

@@ -33,8 +33,7 @@ alignas(64) constexpr Bytes kBack = [] {
   return bytes;
 }();
 
-[[gnu::always_inline]] inline __m512i Load(
-    const Bytes& bytes) {
+[[gnu::always_inline]] inline __m512i Load(const Bytes& bytes) {
   return _mm512_load_si512(bytes.data());
 }
 
@@ -49,8 +48,7 @@ struct Eight {
   unsigned limit;
 };
 
-[[gnu::always_inline]] inline Eight
-ReadEight(const char* p) {
+[[gnu::always_inline]] inline Eight ReadEight(const char* p) {
   const __m512i bytes = _mm512_loadu_si512(p);
   const __m512i digits = _mm512_sub_epi8(bytes, _mm512_set1_epi8('0'));
   const uint64_t digit = _mm512_cmplt_epu8_mask(digits, _mm512_set1_epi8(10));
@@ -86,8 +84,7 @@ ReadEight(const char* p) {
 // each, one space after each) and the eighth's space lies in the window's first 56 bytes and
 // before its limit; returns the bytes taken, the eighth's space too, or 0, with out[] then
 // written with values of no use.
-[[gnu::always_inline]] inline unsigned
-TakeEight(const char* p, int32_t* out) {
+[[gnu::always_inline]] inline unsigned TakeEight(const char* p, int32_t* out) {
   const Eight read = ReadEight(p);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), read.values);
   const auto last = static_cast<unsigned>(read.ends >> 56);
@@ -99,8 +96,7 @@ TakeEight(const char* p, int32_t* out) {
 // plain up to the end of the k-th, where the numbers stop being plain (the line's end, as the
 // caller then reads it); returns the bytes up to there, or 0, with out[0..k) then written with
 // values of no use. Nothing past out[k - 1] is written.
-[[gnu::always_inline]] inline unsigned
-TakeLast(const char* p, int32_t k, int32_t* out) {
+[[gnu::always_inline]] inline unsigned TakeLast(const char* p, int32_t k, int32_t* out) {
   const Eight read = ReadEight(p);
   _mm512_mask_storeu_epi32(out, static_cast<__mmask16>((1u << k) - 1),
                            _mm512_castsi256_si512(read.values));

@@ -15,9 +15,8 @@ inline unsigned TakeLast(const char* /*p*/, int32_t /*k*/, int32_t* /*out*/) {
 // Fours of the pair from p + at to p + space and on to p + next (1..7 digits each, or values of
 // no use: the lengths are masked to stay in the table, since eight numbers that are not taken
 // may have longer ones, whose values are then thrown away).
-[[gnu::always_inline]] inline __m128i PairFours(const char* p, unsigned at,
-                                                                      unsigned space,
-                                                                      unsigned next) {
+[[gnu::always_inline]] inline __m128i PairFours(const char* p, unsigned at, unsigned space,
+                                                unsigned next) {
   const __m128i digits =
       _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), _mm_set1_epi8('0'));
   return Fours(digits, (space - at) & 7, (next - space - 1) & 7);
@@ -29,8 +28,7 @@ inline unsigned TakeLast(const char* /*p*/, int32_t /*k*/, int32_t* /*out*/) {
 // 0, with out[] then partly written. The numbers' places come from the window's bits alone, so that
 // the eight are read in parallel, and two pairs' values are combined and stored four at a time. The
 // bytes from p to p + 80 must be readable.
-[[gnu::always_inline]] inline unsigned TakeEight(const char* p,
-                                                                       int32_t* out) {
+[[gnu::always_inline]] inline unsigned TakeEight(const char* p, int32_t* out) {
   const Window window = FindWindow(p);
   // The window's last eight bytes count as no digits, so that the eight counts below never meet
   // a zero; eight numbers that reach them are not taken.

@@ -59,13 +59,12 @@ int64_t TakeLineEights(const char*& p, const char* end, int32_t* out, int64_t co
   return x;
 }
 
-// Steps::takePairs (steps.h). With byte permutes, eight numbers at a time first. The numbers' places come from the bits of
-// a 64-byte window, found once for the window: the next pair's place then waits only on clearing
-// two bits, not on the load of the pair before it, so that pairs are read in parallel, and a pair
-// needs no test of its own but that it ends by the window's limit. Past the limit, and past the
-// last window, pairs are found one at a time (FindPair).
-const char* TakePairs(const char* p, const char* end, int32_t* out, int64_t& taken,
-                      int64_t keep) {
+// Steps::takePairs (steps.h). With byte permutes, eight numbers at a time first. The numbers'
+// places come from the bits of a 64-byte window, found once for the window: the next pair's place
+// then waits only on clearing two bits, not on the load of the pair before it, so that pairs are
+// read in parallel, and a pair needs no test of its own but that it ends by the window's limit.
+// Past the limit, and past the last window, pairs are found one at a time (FindPair).
+const char* TakePairs(const char* p, const char* end, int32_t* out, int64_t& taken, int64_t keep) {
   int64_t x = taken;
   if constexpr (kPermuteEights) x += TakeLineEights(p, end, out + x, keep - x);
   while (keep - x >= 2 && end - p >= 64) {
@@ -154,8 +153,8 @@ const char* TakeRowWide(const char* p, const char* end, int32_t* out, int32_t co
 }
 
 // Steps::takeTwoRows (steps.h).
-bool TakeTwoRowsWide(const char*& a, const char*& b, const char* end, int32_t* outA,
-                     int32_t* outB, int32_t count) {
+bool TakeTwoRowsWide(const char*& a, const char*& b, const char* end, int32_t* outA, int32_t* outB,
+                     int32_t count) {
   // Eight numbers of each line at a time while both go on plainly, then a pair of each line at a
   // time, the two lines' loads overlapping as a window's pairs do.
   const char* p = a;

@@ -73,8 +73,7 @@ struct Pair {
 // last four: `digits` holds the pair's bytes minus '0', the first number of `first` digits from
 // byte 0 on, the second of `second` from byte first + 1 on (1..8 each, first + 1 + second at
 // most 16).
-[[gnu::always_inline]] inline __m128i Fours(__m128i digits, unsigned first,
-                                                                  unsigned second) {
+[[gnu::always_inline]] inline __m128i Fours(__m128i digits, unsigned first, unsigned second) {
   const __m128i control =
       _mm_load_si128(reinterpret_cast<const __m128i*>(kControl[first][second].data()));
   const __m128i aligned = _mm_shuffle_epi8(digits, control);  // 2 × 8 digits
@@ -98,9 +97,7 @@ struct Pair {
 // Takes eight numbers of one digit each, each followed by one `separator`, from the sixteen bytes
 // at p into out[0..8) and returns true; returns false, taking nothing, when the bytes are
 // anything else. TakeFourDigits for twice as many at once.
-[[gnu::always_inline]] inline bool TakeEightDigits(const char* p,
-                                                                         char separator,
-                                                                         int32_t* out) {
+[[gnu::always_inline]] inline bool TakeEightDigits(const char* p, char separator, int32_t* out) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   // Digits become 0..9 in the even bytes, separators 0 in the odd ones; anything else is more.
   const auto pair = static_cast<int16_t>(static_cast<unsigned char>(separator) << 8 | '0');

@@ -6,13 +6,13 @@
 
 namespace {
 
-const char* TakeNothing(const char* p, const char* /*end*/, int32_t* /*out*/,
-                        int64_t& /*count*/, int64_t /*keep*/) {
+const char* TakeNothing(const char* p, const char* /*end*/, int32_t* /*out*/, int64_t& /*count*/,
+                        int64_t /*keep*/) {
   return p;
 }
 
-const char* TakeNoDigits(const char* p, const char* /*end*/, int32_t* /*out*/,
-                         int64_t& /*count*/, int64_t /*keep*/, char /*separator*/) {
+const char* TakeNoDigits(const char* p, const char* /*end*/, int32_t* /*out*/, int64_t& /*count*/,
+                         int64_t /*keep*/, char /*separator*/) {
   return p;
 }
 
@@ -26,5 +26,5 @@ void RowFlagsWhole(const RowAround& around, uint8_t* out) {
 
 }  // namespace
 
-const Steps kPortableSteps{"portable", TakeOneRow,  TakeTwoRows, TakeNothing, TakeNoDigits,
-                           RowFlagsWhole, RowEnds,  RowRuns,     nullptr,     RowFitsMap};
+const Steps kPortableSteps{"portable",    TakeOneRow, TakeTwoRows, TakeNothing, TakeNoDigits,
+                           RowFlagsWhole, RowEnds,    RowRuns,     nullptr,     RowFitsMap};

@@ -42,7 +42,8 @@ bool ChooseSteps(const char* program) {
   bool known = false;
   for (const char* set : StepSetNames()) known = known || std::string_view(name) == set;
   std::string here;
-  for (const Steps* steps : StepsHere()) here += std::string(here.empty() ? "" : ", ") + steps->name;
+  for (const Steps* steps : StepsHere())
+    here += std::string(here.empty() ? "" : ", ") + steps->name;
   std::fprintf(stderr, "%s: VZM_STEPS=%s: %s; this processor has %s\n", program, name,
                known ? "not on this processor" : "no such step set", here.c_str());
   return false;

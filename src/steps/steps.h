@@ -54,8 +54,8 @@
 struct Steps {
   const char* name;
   const char* (*takeRow)(const char* p, const char* end, int32_t* out, int32_t count);
-  bool (*takeTwoRows)(const char*& a, const char*& b, const char* end, int32_t* outA,
-                      int32_t* outB, int32_t count);
+  bool (*takeTwoRows)(const char*& a, const char*& b, const char* end, int32_t* outA, int32_t* outB,
+                      int32_t count);
   const char* (*takePairs)(const char* p, const char* end, int32_t* out, int64_t& count,
                            int64_t keep);
   const char* (*takeDigits)(const char* p, const char* end, int32_t* out, int64_t& count,
@@ -63,8 +63,8 @@ struct Steps {
   void (*rowFlags)(const RowAround& around, uint8_t* out);
   bool (*rowEnds)(const uint8_t* out, const uint8_t* front, const uint8_t* down, int32_t w,
                   uint64_t* ends, int64_t& units);
-  void (*rowRuns)(const uint8_t* out, const uint8_t* frontRuns, uint8_t* runs,
-                  uint8_t* layerRuns, int32_t w);
+  void (*rowRuns)(const uint8_t* out, const uint8_t* frontRuns, uint8_t* runs, uint8_t* layerRuns,
+                  int32_t w);
   int32_t (*rowSizes)(const uint8_t* out, const uint8_t* runs, const uint8_t* layerRuns,
                       int32_t from, int32_t to, uint64_t* ends, uint16_t* sizes);
   bool (*rowFitsMap)(const int32_t* row, const uint8_t* heights, int32_t w, int32_t z);

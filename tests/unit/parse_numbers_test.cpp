@@ -225,8 +225,8 @@ std::vector<std::string> Readers() {
 
 // The set a reader's name stands for (nullptr: the plain readers), the test skipped where this
 // processor lacks it.
-#define READER_STEPS(steps, reader)                                                   \
-  const Steps* const steps = (reader) == "plain" ? nullptr : StepsNamed(reader);      \
+#define READER_STEPS(steps, reader)                                              \
+  const Steps* const steps = (reader) == "plain" ? nullptr : StepsNamed(reader); \
   if ((reader) != "plain") SKIP_WITHOUT_STEPS(steps, reader)
 
 class TakeRowLine : public testing::TestWithParam<std::tuple<TakeRowCase, std::string>> {};
@@ -238,9 +238,9 @@ TEST_P(TakeRowLine, TakesExactlyTheLinesOfCountNumbers) {
   const std::string buffer = c.line + "\n" + "12345678";
   const char* const end = buffer.data() + c.line.size();
   std::vector<int32_t> numbers(static_cast<size_t>(c.count) + 4, -1);
-  const char* const next =
-      steps != nullptr ? steps->takeRow(buffer.data(), end, numbers.data(), c.count)
-                       : TakeRow(buffer.data(), end, numbers.data(), c.count);
+  const char* const next = steps != nullptr
+                               ? steps->takeRow(buffer.data(), end, numbers.data(), c.count)
+                               : TakeRow(buffer.data(), end, numbers.data(), c.count);
   EXPECT_EQ(next != nullptr, c.taken);
   if (next == nullptr) return;
   EXPECT_EQ(next, end + 1);

@@ -251,10 +251,10 @@ TEST(RowSizes, MeasuresBoxesOfUpTo16CellsASide) {
     SCOPED_TRACE(steps == nullptr ? "plain" : steps->name);
     uint64_t left = ends;
     std::vector<uint16_t> sizes(40 + 64, 0xeeee);
-    const int32_t n =
-        steps == nullptr
-            ? RowSizes(row.data(), runs.data(), layerRuns.data(), 0, 40, &left, sizes.data())
-            : steps->rowSizes(row.data(), runs.data(), layerRuns.data(), 0, 40, &left, sizes.data());
+    const int32_t n = steps == nullptr ? RowSizes(row.data(), runs.data(), layerRuns.data(), 0, 40,
+                                                  &left, sizes.data())
+                                       : steps->rowSizes(row.data(), runs.data(), layerRuns.data(),
+                                                         0, 40, &left, sizes.data());
     ASSERT_EQ(n, 2);
     EXPECT_EQ(sizes[0], 0);                           // 1 x 1 x 1
     EXPECT_EQ(sizes[1], 1 | (16 - 1) << 4 | 2 << 8);  // 2 x 16 x 3

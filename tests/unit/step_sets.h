@@ -26,11 +26,17 @@ inline std::vector<std::string> AllStepSetNames() {
   return {names.begin(), names.end()};
 }
 
-// A set's name as part of a test's name (letters and digits only).
+// A set's name as part of a test's name: letters and digits, each word capitalised ("WasmSimd").
 inline std::string StepsTestName(std::string_view name) {
   std::string out;
+  bool word = true;
   for (const char c : name) {
-    if (c != '-') out += c;
+    if (c == '-') {
+      word = true;
+      continue;
+    }
+    out += word && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    word = false;
   }
   return out;
 }

@@ -17,9 +17,9 @@
 #include "cli.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "steps/steps.h"
 #include "run/evaluate.h"
 #include "run/report.h"
+#include "steps/steps.h"
 #include "verdict/shown.h"
 #include "view/page.h"
 

@@ -9,7 +9,8 @@
 
 int main(int argc, char** argv) {
   Utf8Arguments(argc, argv);
-  if (!ChooseSteps("vzm-input-validator")) return 2;  // VZM_STEPS names a step set this processor lacks
+  if (!ChooseSteps("vzm-input-validator"))
+    return 2;  // VZM_STEPS names a step set this processor lacks
   BinaryStandardStreams();
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::fputs(VersionLine("vzm-input-validator").c_str(), stdout);

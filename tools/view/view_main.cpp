@@ -19,8 +19,8 @@
 #include "cli.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "steps/steps.h"
 #include "run/evaluate.h"
+#include "steps/steps.h"
 #include "verdict/whole_file.h"
 #include "view/page.h"
 
