@@ -1,7 +1,7 @@
 // The avx512 set (x86-64 with AVX-512 F, BW, VL, VBMI, VBMI2 and popcnt): the eight-number step
 // and the row steps in AVX-512's terms, the ssse3 set's steps elsewhere (the pairs, one-digit
-// numbers, a row's fit to the map), all compiled with AVX-512. Its intrinsics come first, by
-// steps/avx512.h.
+// numbers, a row's fit to the map), all compiled with AVX-512. Its intrinsics come by
+// steps/avx512.h alone, which keeps GCC's warnings about their headers quiet.
 #include <algorithm>
 #include <array>
 #include <bit>
