@@ -15,7 +15,9 @@
 
 VZM_TARGET_BEGIN("ssse3")
 namespace ssse3 {
+namespace {
 #include "steps/sse_set.h"
+}  // namespace
 }  // namespace ssse3
 VZM_TARGET_END()
 

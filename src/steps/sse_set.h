@@ -1,9 +1,8 @@
 // The steps in 128-bit vectors, the ssse3 set's and the wasm-simd set's (set_ssse3.cpp,
 // set_wasm_simd.cpp), included inside the set's namespace and region after the headers those
-// files include: the byte-shuffle readers with their eight-number step, the row steps in SSE2
-// vectors, and the table of them, by the set's name.
+// files include, in an unnamed namespace: the byte-shuffle readers with their eight-number step,
+// the row steps in SSE2 vectors, and the table of them, by the set's name.
 // NOLINTBEGIN(misc-definitions-in-headers)
-namespace {
 namespace lines {
 #include "steps/lines_sse.h"
 //
@@ -16,7 +15,6 @@ namespace rows {
 //
 #include "steps/rows_sse2.h"
 }  // namespace rows
-}  // namespace
 
 constexpr Steps SseSteps(const char* name) {
   return Steps{name,
