@@ -47,7 +47,8 @@ int32_t TakeEights(const char*& a, const char*& b, const char* end, int32_t* out
 
 // TakeEights for a line read alone (p at a digit), up to `count` numbers, without the last ones
 // (with byte permutes only: the byte shuffles read a line alone by pairs).
-[[maybe_unused]] int64_t TakeLineEights(const char*& p, const char* end, int32_t* out, int64_t count) {
+[[maybe_unused]] int64_t TakeLineEights(const char*& p, const char* end, int32_t* out,
+                                        int64_t count) {
   const char* at = p;
   int64_t x = 0;
   while (count - x >= 8 && end - at >= 80) {
