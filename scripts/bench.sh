@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the evaluator's speed and memory on generated stress files.
 #
-#   bash scripts/bench.sh [--smoke] [--runs N] [--micro | --micro-only] [--keep] [SHAPE...]
+#   bash scripts/bench.sh [--smoke] [--runs N] [--micro | --micro-only] [--keep] [--steps NAME]
+#                         [--compare BIN | --compare-steps NAME] [SHAPE...]
 #
 # Builds Release into build-release (with the micro-benchmarks), installs hyperfine and GNU time
 # when they are missing, then for each shape (default: all five) generates the files with
@@ -36,6 +37,11 @@
 #                 The WebAssembly build's evaluator (BIN ending in .js, as scripts/web.sh makes
 #                 build-web/Vzm38Terasovje.js) runs under node; its times include node's start
 #                 (node -e 0, about 0.15 s, timed first): the table adds the speed-up without it.
+#   --steps NAME  run this build's evaluator under the step set NAME (VZM_STEPS=NAME: portable,
+#                 ssse3, avx512, wasm-simd; docs/development.md), not the best its processor has
+#   --compare-steps NAME  the other side of the comparison is this build's evaluator under the
+#                 step set NAME, as --compare times another binary: `--steps ssse3
+#                 --compare-steps portable` gives the speed-up of ssse3 over portable
 # Environment: VZM_BENCH_SCRATCH (default scratch/bench), VZM_BENCH_BUILD (default
 # build-release). Exit code 1 when a report differs from the expected one.
 set -euo pipefail
@@ -48,6 +54,7 @@ declare -A smoke_tests=([flat-unit]=1 [flat-one]=2 [row]=1 [tower]=2 [random3d]=
 declare -A target=([flat-unit]=850 [flat-one]=600 [row]=850 [tower]=180 [random3d]=400)
 
 smoke=0 runs="" micro=0 files=1 keep=0 compare="" compare_start=0 shapes=() suites=() all=0
+steps="" compare_steps=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --smoke) smoke=1 ;;
@@ -56,13 +63,15 @@ while [ $# -gt 0 ]; do
     --micro-only) micro=1 files=0 ;;
     --keep) keep=1 ;;
     --compare) compare="$(realpath "$2")"; shift ;;
+    --steps) steps="$2"; shift ;;
+    --compare-steps) compare_steps="$2"; shift ;;
     --suite)
       [ -f "scripts/bench/$2.sh" ] || { echo "bench.sh: no suite scripts/bench/$2.sh" >&2; exit 2; }
       suites+=("$2"); shift ;;
     --all) all=1 ;;
     --engine) export VZM_BENCH_ENGINE="$2"; shift ;;  # the web suite's browser (scripts/bench/web.sh)
     --compare-page) export VZM_BENCH_COMPARE_PAGE="$(realpath "$2")"; shift ;;
-    -h|--help) sed -n '2,34p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,46p' "$0"; exit 0 ;;
     -*) echo "bench.sh: unknown option $1" >&2; exit 2 ;;
     *)
       if [ -z "${full_tests[$1]+set}" ]; then
@@ -106,9 +115,24 @@ cmake --build "$build" --target "${targets[@]}" >/dev/null
 eval_bin="$PWD/$build/Vzm38Terasovje"
 gen_bin="$PWD/$build/tools/vzm-generate"
 
+# The step sets: this build's evaluator under `env VZM_STEPS=NAME` on each side that names one.
+this_prefix=()
+compare_prefix=()
+for set in "$steps" "$compare_steps"; do
+  if [ -n "$set" ] && ! VZM_STEPS=$set "$eval_bin" >/dev/null; then
+    echo "bench.sh: no step set $set here" >&2
+    exit 2
+  fi
+done
+[ -n "$steps" ] && this_prefix=(env "VZM_STEPS=$steps")
+if [ -n "$compare_steps" ]; then
+  [ -z "$compare" ] || { echo "bench.sh: --compare and --compare-steps exclude each other" >&2; exit 2; }
+  compare=$eval_bin
+  compare_prefix=(env "VZM_STEPS=$compare_steps")
+fi
+
 rows=()
 failed=0
-compare_prefix=()
 if [[ "$compare" == *.exe ]]; then
   export WINEPREFIX="${WINEPREFIX:-$(dirname "$compare")/wineprefix}" WINEDEBUG=-all
   [ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
@@ -136,7 +160,8 @@ if [ $files = 1 ]; then
     # runs would be measured as the evaluator's time.
     sync
     bytes=$(($(stat -c %s "$dir/input.txt") + $(stat -c %s "$dir/submission.txt")))
-    cmd=("$eval_bin" eval "$dir/input.txt" "$dir/submission.txt" "$dir/report.txt")
+    cmd=(${this_prefix[@]+"${this_prefix[@]}"} "$eval_bin" eval "$dir/input.txt" "$dir/submission.txt"
+      "$dir/report.txt")
 
     /usr/bin/time -v -o "$dir/time.txt" "${cmd[@]}"
     rss_kb=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$dir/time.txt")
@@ -158,8 +183,8 @@ if [ $files = 1 ]; then
       second=("${floor[@]}")
       rest=()
     else
-      other=("${compare_prefix[@]}" "$compare" eval "$dir/input.txt" "$dir/submission.txt"
-        "$dir/report-compare.txt")
+      other=(${compare_prefix[@]+"${compare_prefix[@]}"} "$compare" eval "$dir/input.txt"
+        "$dir/submission.txt" "$dir/report-compare.txt")
       "${other[@]}"  # its report, and its warm-up
       expected_other=$dir/expected.txt
       if [ "${compare_prefix[*]}" = wine ]; then  # the Windows report: text, CR LF
@@ -210,7 +235,7 @@ PY
     printf '%-10s %5s %12s %9s %7s %8s %5s %9s %7s %8s  %s\n' shape T bytes median_s min_s MB/s \
       aim peak_RSS floor_s x_floor report
   else
-    echo "(speed-up: the median of $compare over this build's median)"
+    echo "(speed-up: the median of ${compare_prefix[*]:+${compare_prefix[*]} }$compare over this build's median${steps:+ under VZM_STEPS=$steps})"
     if [ "$compare_start" != 0 ]; then
       echo "(w/o_start: the same without node's own start, node -e 0: $compare_start s median)"
       printf '%-10s %5s %12s %9s %7s %8s %5s %9s %7s %8s %9s %8s %9s  %s\n' shape T bytes \

@@ -145,11 +145,11 @@ fi
 c++ $flags -iquote include -o run include/all.cpp "$@"
 BUILD
 
-# Headers whose source file differs from processor to processor (CMake picks it for a build of
-# the checkout): a package is compiled on a judge host of any processor, so it takes the
-# portable one.
-declare -A portable_source=([input/take_rows_wide.h]=src/input/take_rows_portable.cpp
-  [check/row_flags_wide.h]=src/check/row_flags_portable.cpp)
+# Headers whose source files differ from processor to processor (CMake picks the step sets of a
+# build of the checkout): a package is compiled on a judge host of any processor, so it takes
+# the portable step set alone.
+declare -A portable_source=(
+  [steps/set_tables.h]="src/steps/set_portable.cpp src/steps/choose_portable.cpp")
 
 # needed MAIN: every source file the program whose main is MAIN needs, as paths from the root.
 needed() {

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "check/row_flags.h"
-#include "check/row_flags_wide.h"
 #include "fail/fail.h"
+#include "steps/row_flags.h"
+#include "steps/steps.h"
 
 namespace {
 
@@ -406,10 +406,10 @@ bool WindowPass(Solution& solution, const Grid& g, const TestCase& testCase, int
   constexpr ptrdiff_t kListed = 1024;
   std::array<int32_t, kListed + 64> endList;
   std::vector<uint64_t> endBits(static_cast<size_t>(w + 63) / 64);
-  // With the AVX-512 steps, the boxes of up to 16 cells a side are measured 1024 cells of a row
-  // at a time (RowSizes) and looked up by their places in the table; the list below then holds
-  // the others.
-  static const RowSteps* const avx512 = Avx512RowSteps();
+  // With a step set that has rowSizes (avx512), the boxes of up to 16 cells a side are measured
+  // 1024 cells of a row at a time and looked up by their places in the table; the list below
+  // then holds the others.
+  const Steps& steps = ChosenSteps();
   constexpr int32_t kMeasured = 1024;
   std::array<uint16_t, kMeasured + 64> sizes;
   for (int32_t z = 0; z < d; ++z) {
@@ -433,23 +433,23 @@ bool WindowPass(Solution& solution, const Grid& g, const TestCase& testCase, int
           (y == 0 || std::equal(row - g.row, row - g.row + w, row - g.layer - g.row));
       if (goesOnY || goesOnZ) {
         GoOn(goesOnY ? front : down, goesOnY ? kSameY : kSameZ, w, out);
-        RowRunsWide(out, frontRuns, runs, layerRuns, w);
+        steps.rowRuns(out, frontRuns, runs, layerRuns, w);
         std::swap(frontRuns, runs);
         continue;
       }
-      RowFlagsWide(RowAround{row, y > 0 ? row - g.row : row, z > 0 ? row - g.layer : row,
-                             y + 1 < h ? row + g.row : row, z + 1 < d ? row + g.layer : row, y > 0,
-                             z > 0, y + 1 < h, z + 1 < d, w},
-                   out);
-      if (counting) RowRunsWide(out, frontRuns, runs, layerRuns, w);
+      steps.rowFlags(RowAround{row, y > 0 ? row - g.row : row, z > 0 ? row - g.layer : row,
+                               y + 1 < h ? row + g.row : row, z + 1 < d ? row + g.layer : row,
+                               y > 0, z > 0, y + 1 < h, z + 1 < d, w},
+                     out);
+      if (counting) steps.rowRuns(out, frontRuns, runs, layerRuns, w);
       int64_t units = 0;
-      if (!RowEndsWide(out, front, down, w, endBits.data(), units)) return false;
+      if (!steps.rowEnds(out, front, down, w, endBits.data(), units)) return false;
       if (units != 0 && !unitAllowed) return false;
       found += units;
-      for (int32_t x0 = 0; avx512 != nullptr && x0 < w; x0 += kMeasured) {
+      for (int32_t x0 = 0; steps.rowSizes != nullptr && x0 < w; x0 += kMeasured) {
         const int32_t n =
-            avx512->sizes(out, counting ? runs : nullptr, counting ? layerRuns : nullptr, x0,
-                          std::min(w, x0 + kMeasured), endBits.data(), sizes.data());
+            steps.rowSizes(out, counting ? runs : nullptr, counting ? layerRuns : nullptr, x0,
+                           std::min(w, x0 + kMeasured), endBits.data(), sizes.data());
         for (int32_t k = 0; k < n; ++k) {
           if (!AllowedPlace(memo, testCase, sizes[static_cast<size_t>(k)])) return false;
         }

@@ -7,9 +7,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "check/row_flags_wide.h"
 #include "fail/fail.h"
-#include "input/take_rows_wide.h"
+#include "steps/steps.h"
+#include "steps/take_rows.h"
 
 int32_t& Solution::LabelRef(int32_t x, int32_t y, int32_t z) {
   if (testCase == nullptr || x < 0 || y < 0 || z < 0) Fail(std::string(kUnexpectedText), 166);
@@ -133,15 +133,16 @@ struct LayerCursor {
 // `begin`), against the map; then the next row. On a wrong cell, the reader's position and the
 // line counter are written back before the check fails.
 template <class Height>
-[[gnu::always_inline]] inline void CheckedNext(LayerCursor<Height>& c, LineReader& reader,
-                                               int64_t& line, int64_t& taken, size_t begin) {
+[[gnu::always_inline]] inline void CheckedNext(const Steps& steps, LayerCursor<Height>& c,
+                                               LineReader& reader, int64_t& line, int64_t& taken,
+                                               size_t begin) {
   ++taken;
   // A column of one cell per row (a tower) without a loop.
   unsigned wrong = 0;
   if (c.w == 1) {
     wrong = static_cast<unsigned>(c.z < c.heights[0]) ^ static_cast<unsigned>(c.row[0] != 0);
   } else if constexpr (std::is_same_v<Height, uint8_t>) {
-    wrong = static_cast<unsigned>(!RowFitsMapWide(c.row, c.heights, c.w, c.z));
+    wrong = static_cast<unsigned>(!steps.rowFitsMap(c.row, c.heights, c.w, c.z));
   } else {
     for (int32_t x = 0; x < c.w; ++x) {
       wrong |= static_cast<unsigned>(c.z < c.heights[x]) ^ static_cast<unsigned>(c.row[x] != 0);
@@ -174,18 +175,20 @@ template <class Height>
   int64_t taken = 0;
   const ptrdiff_t oneDigitLine = 2 * static_cast<ptrdiff_t>(w) + 1;  // longest, line feed too
   bool pairs = true;
-  const bool wide = HasWideRows();
+  // The chosen steps, copied: a store to a cell could otherwise change them, as far as the
+  // compiler knows.
+  const Steps steps = ChosenSteps();
   while (c.left != 0) {
     // Rows of one cell follow one another in the grid: four lines of one digit each are taken
     // as one word, for as long as the lines go on so.
     if (w == 1) {
-      // A tower with the wide readers: runs of up to 1024 layers of one height, their lines
-      // taken eight at a time and checked at once. A run with a wrong cell is read again below,
-      // line by line, to fail at its line.
-      while (wide && c.h == 1) {
+      // A tower: runs of up to 1024 layers of one height, their lines taken eight at a time
+      // (where the steps do; the portable ones take none) and checked at once. A run with a wrong
+      // cell is read again below, line by line, to fail at its line.
+      while (c.h == 1) {
         int64_t got = 0;
         const char* const next =
-            TakeDigitsWide(p, end, c.row, got, std::min<int64_t>(c.left, 1024), '\n');
+            steps.takeDigits(p, end, c.row, got, std::min<int64_t>(c.left, 1024), '\n');
         // The layers below the height hold boxes, the others air.
         const auto n = static_cast<int32_t>(got);
         const int32_t solid = std::clamp(c.heights[0] - c.z, 0, n);
@@ -217,7 +220,7 @@ template <class Height>
         }
         for (int k = 0; k < 4; ++k) {
           p += 2;
-          CheckedNext(c, reader, line, taken, static_cast<size_t>(p - data));
+          CheckedNext(steps, c, reader, line, taken, static_cast<size_t>(p - data));
         }
       }
       if (c.left == 0) break;
@@ -231,20 +234,19 @@ template <class Height>
       if (feed < end && feed - p > oneDigitLine - 1) {
         const char* a = p;
         const char* b = feed + 1;
-        if (wide ? TakeTwoRowsWide(a, b, end, c.row, c.row + w, w)
-                 : TakeTwoRows(a, b, end, c.row, c.row + w, w)) {
-          CheckedNext(c, reader, line, taken, static_cast<size_t>(a - data));
+        if (steps.takeTwoRows(a, b, end, c.row, c.row + w, w)) {
+          CheckedNext(steps, c, reader, line, taken, static_cast<size_t>(a - data));
           p = b;
-          CheckedNext(c, reader, line, taken, static_cast<size_t>(p - data));
+          CheckedNext(steps, c, reader, line, taken, static_cast<size_t>(p - data));
           continue;
         }
       }
     }
-    const char* const next = wide ? TakeRowWide(p, end, c.row, w) : TakeRow(p, end, c.row, w);
+    const char* const next = steps.takeRow(p, end, c.row, w);
     if (next == nullptr || next > end) break;
     pairs = next - p > oneDigitLine;
     p = next;
-    CheckedNext(c, reader, line, taken, static_cast<size_t>(p - data));
+    CheckedNext(steps, c, reader, line, taken, static_cast<size_t>(p - data));
   }
   reader.begin = static_cast<size_t>(p - data);
   line += taken;

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "input/take_rows_wide.h"
 #include "platform/files.h"
+#include "steps/steps.h"
 
 LineReader::~LineReader() {
   CloseFile(fd);
@@ -272,14 +272,15 @@ const char* ScanPiece(NumberScan& scan, const char* p, const char* end) {
   // A piece of one-digit numbers (heights) is taken eight or four numbers at a time for as long
   // as it goes on so; the rest of it, and any other piece, a number at a time.
   while (kBlank[static_cast<unsigned char>(*p)]) ++p;
-  p = TakeDigitsWide(p, end, out, count, keep, ' ');
+  const Steps& steps = ChosenSteps();
+  p = steps.takeDigits(p, end, out, count, keep, ' ');
   while (keep - count >= 4 && end - p >= 8 && TakeFourDigits(p, out + count)) {
     p += 8;
     count += 4;
   }
   while (kBlank[static_cast<unsigned char>(*p)]) ++p;
   if (static_cast<unsigned>(static_cast<unsigned char>(*p)) - 48u < 10) {
-    p = TakePairsWide(p, end, out, count, keep);
+    p = steps.takePairs(p, end, out, count, keep);
     while (kBlank[static_cast<unsigned char>(*p)]) ++p;
   }
   while (static_cast<unsigned>(static_cast<unsigned char>(*p)) - 48u < 10) {  // at a digit

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Runs one end-to-end case folder against the real evaluator binary and compares every byte.
 #
-#   run_case.sh BINARY CASE_DIR
+#   run_case.sh BINARY CASE_DIR [each]
+#
+# With `each`, the case runs once under each step set (src/steps/steps.h) that the binary has on
+# this processor, VZM_STEPS=NAME, and every run must give the expected bytes; the sets are
+# found by running the binary without arguments under each name (exit code 0 where it has it).
 #
 # A case folder holds:
 #   input.txt, submission.txt  the two files read (a missing one is passed as a path that does
@@ -34,6 +38,27 @@
 set -u
 binary=$1
 case_dir=$2
+if [ "${3:-}" = each ]; then
+  fail=0
+  ran=0
+  for set in portable ssse3 avx512 wasm-simd; do
+    VZM_STEPS=$set "$binary" >/dev/null 2>&1 </dev/null || continue
+    ran=$((ran + 1))
+    out=$(VZM_STEPS=$set "$0" "$binary" "$case_dir")
+    code=$?
+    [ $code = 77 ] && { echo "$out"; exit 77; }
+    if [ $code != 0 ]; then
+      echo "under VZM_STEPS=$set:"
+      echo "$out"
+      fail=1
+    fi
+  done
+  if [ $ran = 0 ]; then
+    echo "the binary runs under no step set"
+    exit 1
+  fi
+  exit $fail
+fi
 windows=0
 if [ "${VZM_PLATFORM:-}" = windows ]; then
   windows=1

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "input/line_reader.h"
-#include "input/take_rows_wide.h"
+#include "step_sets.h"
+#include "steps/steps.h"
 #include "test_support.h"
 
 namespace {
@@ -214,39 +215,32 @@ void PrintTo(const TakeRowCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-// Every table of the block path's line readers runs on the scalar readers, on the wide ones
-// with the byte shuffles alone and on the wide ones with the widest step the processor has
-// (AVX-512's byte permutes), which must answer exactly alike; the wide ones are skipped on a
-// processor without them.
-enum class Reader { kScalar, kShuffles, kWidest };
-
-std::string ReaderName(Reader reader) {
-  return reader == Reader::kScalar ? "Scalar" : reader == Reader::kShuffles ? "Shuffles" : "Widest";
+// Every table of the block path's line readers runs on the plain readers and on every step set
+// this processor has (a reader's name: "plain" or the set's), which must answer exactly alike.
+std::vector<std::string> Readers() {
+  std::vector<std::string> readers{"plain"};
+  for (const std::string& name : AllStepSetNames()) readers.push_back(name);
+  return readers;
 }
 
-const Reader kReaders[] = {Reader::kScalar, Reader::kShuffles, Reader::kWidest};
+// The set a reader's name stands for (nullptr: the plain readers), the test skipped where this
+// processor lacks it.
+#define READER_STEPS(steps, reader)                                              \
+  const Steps* const steps = (reader) == "plain" ? nullptr : StepsNamed(reader); \
+  if ((reader) != "plain") SKIP_WITHOUT_STEPS(steps, reader)
 
-#define SKIP_WIDE_WITHOUT_SHUFFLES(reader)                        \
-  if ((reader) != Reader::kScalar && !HasWideRows()) {            \
-    GTEST_SKIP() << "this processor has no byte shuffles";        \
-  }                                                               \
-  if ((reader) == Reader::kWidest && Avx512Eights() == nullptr) { \
-    GTEST_SKIP() << "this processor has no byte permutes";        \
-  }
-
-class TakeRowLine : public testing::TestWithParam<std::tuple<TakeRowCase, Reader>> {};
+class TakeRowLine : public testing::TestWithParam<std::tuple<TakeRowCase, std::string>> {};
 
 TEST_P(TakeRowLine, TakesExactlyTheLinesOfCountNumbers) {
   const auto& [c, reader] = GetParam();
-  SKIP_WIDE_WITHOUT_SHUFFLES(reader);
-  const bool wide = reader != Reader::kScalar;
+  READER_STEPS(steps, reader);
   // Digits after the line feed: a read past the line's end would take them.
   const std::string buffer = c.line + "\n" + "12345678";
   const char* const end = buffer.data() + c.line.size();
   std::vector<int32_t> numbers(static_cast<size_t>(c.count) + 4, -1);
-  const char* const next =
-      wide ? TakeRowWide(buffer.data(), end, numbers.data(), c.count, reader == Reader::kWidest)
-           : TakeRow(buffer.data(), end, numbers.data(), c.count);
+  const char* const next = steps != nullptr
+                               ? steps->takeRow(buffer.data(), end, numbers.data(), c.count)
+                               : TakeRow(buffer.data(), end, numbers.data(), c.count);
   EXPECT_EQ(next != nullptr, c.taken);
   if (next == nullptr) return;
   EXPECT_EQ(next, end + 1);
@@ -258,10 +252,10 @@ TEST_P(TakeRowLine, TakesExactlyTheLinesOfCountNumbers) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TakeRowLine,
                          testing::Combine(testing::ValuesIn(kTakeRowCases),
-                                          testing::ValuesIn(kReaders)),
+                                          testing::ValuesIn(Readers())),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) +
-                                  ReaderName(std::get<1>(info.param));
+                                  StepsTestName(std::get<1>(info.param));
                          });
 
 // Two label lines read side by side: taken together when both are plainly `count` numbers and
@@ -302,11 +296,11 @@ void PrintTo(const TwoRowsCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class TakeTwoRowsLines : public testing::TestWithParam<std::tuple<TwoRowsCase, Reader>> {};
+class TakeTwoRowsLines : public testing::TestWithParam<std::tuple<TwoRowsCase, std::string>> {};
 
 TEST_P(TakeTwoRowsLines, TakesBothLinesOrNeither) {
   const auto& [c, reader] = GetParam();
-  SKIP_WIDE_WITHOUT_SHUFFLES(reader);
+  READER_STEPS(steps, reader);
   // The data, the stop byte, then digits where word-at-a-time reads past the stop byte reach:
   // they must change nothing.
   std::string buffer = c.a + "\n" + c.b + "\n";
@@ -318,10 +312,9 @@ TEST_P(TakeTwoRowsLines, TakesBothLinesOrNeither) {
   const auto count = static_cast<size_t>(c.count);
   std::vector<int32_t> outA(count, -1), outB(count, -1);
   const bool taken =
-      reader == Reader::kScalar
+      steps == nullptr
           ? TakeTwoRows(a, b, buffer.data() + stop, outA.data(), outB.data(), c.count)
-          : TakeTwoRowsWide(a, b, buffer.data() + stop, outA.data(), outB.data(), c.count,
-                            reader == Reader::kWidest);
+          : steps->takeTwoRows(a, b, buffer.data() + stop, outA.data(), outB.data(), c.count);
   EXPECT_EQ(taken, c.taken);
   if (!taken) return;
   EXPECT_EQ(a, buffer.data() + c.a.size() + 1);
@@ -335,10 +328,10 @@ TEST_P(TakeTwoRowsLines, TakesBothLinesOrNeither) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TakeTwoRowsLines,
                          testing::Combine(testing::ValuesIn(kTwoRowsCases),
-                                          testing::ValuesIn(kReaders)),
+                                          testing::ValuesIn(Readers())),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) +
-                                  ReaderName(std::get<1>(info.param));
+                                  StepsTestName(std::get<1>(info.param));
                          });
 
 // A label line as generators and hand-made files write it: `count` numbers of 1 to 11 digits
@@ -368,11 +361,14 @@ std::string GeneratedLine(std::mt19937& rng, int32_t count, bool plain) {
   return line;
 }
 
-// The wide readers against the scalar ones on many generated lines, each pair of lines followed
-// by 0 to 23 bytes before the reader's stop byte (the sixteen-byte windows end near it): the
-// same answer, the same place after the line and the same numbers.
-TEST(WideRows, AgreeWithTheScalarReadersOnGeneratedLines) {
-  SKIP_WIDE_WITHOUT_SHUFFLES(Reader::kShuffles);
+// Each step set's readers against the plain ones on many generated lines, each pair of lines
+// followed by 0 to 23 bytes before the reader's stop byte (the sixteen-byte windows end near
+// it): the same answer, the same place after the line and the same numbers.
+class StepSetRows : public testing::TestWithParam<std::string> {};
+
+TEST_P(StepSetRows, AgreeWithThePlainReadersOnGeneratedLines) {
+  const Steps* const steps = StepsNamed(GetParam());
+  SKIP_WITHOUT_STEPS(steps, GetParam());
   std::mt19937 rng(20261217);
   for (int round = 0; round < 3000; ++round) {
     // Now and then lines long enough for the readers' 64-byte windows to follow one another, and
@@ -393,10 +389,10 @@ TEST(WideRows, AgreeWithTheScalarReadersOnGeneratedLines) {
     const auto size = static_cast<size_t>(count);
     std::vector<int32_t> scalar(size, -1);
     const char* const scalarNext = TakeRow(buffer.data(), end, scalar.data(), count);
-    for (const bool widest : {false, true}) {
-      SCOPED_TRACE(widest ? "one line, widest" : "one line, shuffles");
+    {
+      SCOPED_TRACE("one line");
       std::vector<int32_t> wide(size, -1);
-      const char* const wideNext = TakeRowWide(buffer.data(), end, wide.data(), count, widest);
+      const char* const wideNext = steps->takeRow(buffer.data(), end, wide.data(), count);
       ASSERT_EQ(wideNext, scalarNext);
       if (scalarNext != nullptr) {
         ASSERT_EQ(wide, scalar);
@@ -408,14 +404,13 @@ TEST(WideRows, AgreeWithTheScalarReadersOnGeneratedLines) {
     const char* scalarBAt = buffer.data() + a.size() + 1;
     const bool scalarTaken =
         TakeTwoRows(scalarA, scalarBAt, end, scalar.data(), scalarB.data(), count);
-    // With the byte shuffles alone, then with the widest step (the same, where there is none).
-    for (const bool widest : {false, true}) {
-      SCOPED_TRACE(widest ? "widest" : "shuffles");
+    {
+      SCOPED_TRACE("two lines");
       std::vector<int32_t> wideA(size, -1), wideB(size, -1);
       const char* wideAAt = buffer.data();
       const char* wideBAt = buffer.data() + a.size() + 1;
       const bool wideTaken =
-          TakeTwoRowsWide(wideAAt, wideBAt, end, wideA.data(), wideB.data(), count, widest);
+          steps->takeTwoRows(wideAAt, wideBAt, end, wideA.data(), wideB.data(), count);
       ASSERT_EQ(wideTaken, scalarTaken);
       ASSERT_EQ(wideAAt, scalarA);
       ASSERT_EQ(wideBAt, scalarBAt);
@@ -426,3 +421,6 @@ TEST(WideRows, AgreeWithTheScalarReadersOnGeneratedLines) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sets, StepSetRows, testing::ValuesIn(AllStepSetNames()),
+                         [](const auto& info) { return StepsTestName(info.param); });

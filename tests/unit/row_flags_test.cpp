@@ -1,8 +1,8 @@
-// The window pass's row flags and row ends: rows worked by hand, and the vector versions (with
-// and without the processor's widest steps) against the plain ones on generated rows of every
+// The window pass's row flags and row ends: rows worked by hand, and every step set this
+// processor has (steps/steps.h) against the plain steps on generated rows of every
 // width up to 70 (every place of the last group of sixteen), and, for the ends, up to 200 (the
 // last cells across two words of bits).
-#include "check/row_flags.h"
+#include "steps/row_flags.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "check/row_flags_wide.h"
+#include "steps/steps.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST(RowFlags, FlagsEachCellByItsNeighbours) {
                          true,       true,          true,         true,        4};
   std::array<uint8_t, 4> plain{}, wide{};
   RowFlags(around, 0, 4, plain.data());
-  RowFlagsWide(around, wide.data());
+  ChosenSteps().rowFlags(around, wide.data());
   const std::array<uint8_t, 4> expected{
       kSameY | kLabelled,  // 7: equals the one before along y, goes on along x and z
       kSameX | kSameZ | kLabelled | kAlone,  // 7: equals its left and lower cells, none after it
@@ -67,10 +67,10 @@ TEST(RowFlags, WideFlagsAreThePlainOnes) {
       // A byte past the row on each side: neither may be written.
       std::vector<uint8_t> plain(static_cast<size_t>(w) + 2, 0xee);
       RowFlags(around, 0, w, plain.data() + 1);
-      for (const bool widest : {false, true}) {
+      for (const Steps* steps : AvailableSteps()) {
         std::vector<uint8_t> wide(static_cast<size_t>(w) + 2, 0xee);
-        RowFlagsWide(around, wide.data() + 1, widest);
-        ASSERT_EQ(wide, plain) << "w " << w << " round " << round << " widest " << widest;
+        steps->rowFlags(around, wide.data() + 1);
+        ASSERT_EQ(wide, plain) << "w " << w << " round " << round << " steps " << steps->name;
       }
     }
   }
@@ -91,11 +91,10 @@ TEST(RowEnds, FindsEndsUnitsAndWindowsOfThreeCells) {
   std::vector<uint8_t> flags(20, 0);
   flags[0] = kUnit, flags[2] = kStart, flags[3] = kOn, flags[4] = kOn | kAlone, flags[19] = kUnit;
   const FlagRow row(flags), zeros(std::vector<uint8_t>(20, 0));
-  for (const bool wide : {false, true}) {
-    SCOPED_TRACE(wide ? "wide" : "plain");
+  for (const Steps* steps : AvailableSteps()) {
+    SCOPED_TRACE(steps->name);
     auto ends = [&](const FlagRow& of, const FlagRow& front, uint64_t& bits, int64_t& units) {
-      return wide ? RowEndsWide(of.data(), front.data(), zeros.data(), 20, &bits, units)
-                  : RowEnds(of.data(), front.data(), zeros.data(), 20, &bits, units);
+      return steps->rowEnds(of.data(), front.data(), zeros.data(), 20, &bits, units);
     };
     uint64_t bits = ~uint64_t{0};
     int64_t units = 5;
@@ -132,14 +131,11 @@ TEST(RowEnds, SeesAWindowOfThreeCellsInEachPlane) {
     std::vector<uint8_t> flags(20, 0), front(20, 0), down(20, 0);
     flags[4] = c.left, flags[5] = c.cell, front[5] = c.front, down[5] = c.down;
     const FlagRow row(flags), frontRow(front), downRow(down);
-    for (int reader = 0; reader < 3; ++reader) {
-      SCOPED_TRACE(std::string(c.plane) + " reader " + std::to_string(reader));
+    for (const Steps* steps : AvailableSteps()) {
+      SCOPED_TRACE(std::string(c.plane) + " " + steps->name);
       uint64_t bits = 0;
       int64_t units = 0;
-      EXPECT_FALSE(reader == 0
-                       ? RowEnds(row.data(), frontRow.data(), downRow.data(), 20, &bits, units)
-                       : RowEndsWide(row.data(), frontRow.data(), downRow.data(), 20, &bits, units,
-                                     reader == 2));
+      EXPECT_FALSE(steps->rowEnds(row.data(), frontRow.data(), downRow.data(), 20, &bits, units));
     }
   }
 }
@@ -166,13 +162,13 @@ TEST(RowEnds, WideEndsAreThePlainOnes) {
       int64_t plainUnits = 3;
       const bool plain =
           RowEnds(row.data(), front.data(), down.data(), w, plainBits.data(), plainUnits);
-      for (const bool widest : {false, true}) {
-        SCOPED_TRACE("w " + std::to_string(w) + " round " + std::to_string(round) +
-                     (widest ? " widest" : ""));
+      for (const Steps* steps : AvailableSteps()) {
+        SCOPED_TRACE("w " + std::to_string(w) + " round " + std::to_string(round) + " " +
+                     steps->name);
         std::vector<uint64_t> wideBits(words, 0xee);
         int64_t wideUnits = 3;
-        const bool wide = RowEndsWide(row.data(), front.data(), down.data(), w, wideBits.data(),
-                                      wideUnits, widest);
+        const bool wide =
+            steps->rowEnds(row.data(), front.data(), down.data(), w, wideBits.data(), wideUnits);
         ASSERT_EQ(wide, plain);
         if (!plain) continue;
         ASSERT_EQ(wideBits, plainBits);
@@ -190,19 +186,15 @@ TEST(RowRuns, CountOnWhereCellsGoOnAndStopAt255) {
       0, kLabelled, kLabelled | kSameY, kLabelled | kSameZ, kOnBoth, kOnBoth, kOnBoth};
   const std::vector<uint8_t> front{9, 9, 9, 9, 3, 254, 255};
   const std::vector<uint8_t> layer{7, 7, 7, 7, 5, 255, 254};
-  for (const bool wide : {false, true}) {
-    SCOPED_TRACE(wide ? "wide" : "plain");
-    // Sixteen bytes each, as the wide form may read and write.
+  for (const Steps* steps : AvailableSteps()) {
+    SCOPED_TRACE(steps->name);
+    // Sixteen bytes each, as the vector steps may read and write.
     std::vector<uint8_t> out(16, 0), frontRuns(16, 0), runs(16, 0), layerRuns(16, 0);
     std::copy(flags.begin(), flags.end(), out.begin());
     std::copy(front.begin(), front.end(), frontRuns.begin());
     std::copy(layer.begin(), layer.end(), layerRuns.begin());
     const auto w = static_cast<int32_t>(flags.size());
-    if (wide) {
-      RowRunsWide(out.data(), frontRuns.data(), runs.data(), layerRuns.data(), w);
-    } else {
-      RowRuns(out.data(), frontRuns.data(), runs.data(), layerRuns.data(), w);
-    }
+    steps->rowRuns(out.data(), frontRuns.data(), runs.data(), layerRuns.data(), w);
     runs.resize(flags.size());
     layerRuns.resize(flags.size());
     EXPECT_EQ(runs, (std::vector<uint8_t>{1, 1, 10, 1, 4, 255, 255}));
@@ -224,12 +216,12 @@ TEST(RowRuns, WideRunsAreThePlainOnes) {
     std::vector<uint8_t> plainRuns(room, 0), plainLayer = layer;
     RowRuns(out.data(), frontRuns.data(), plainRuns.data(), plainLayer.data(), w);
     plainRuns.resize(used), plainLayer.resize(used);
-    for (const bool widest : {false, true}) {
+    for (const Steps* steps : AvailableSteps()) {
       std::vector<uint8_t> wideRuns(room, 0), wideLayer = layer;
-      RowRunsWide(out.data(), frontRuns.data(), wideRuns.data(), wideLayer.data(), w, widest);
+      steps->rowRuns(out.data(), frontRuns.data(), wideRuns.data(), wideLayer.data(), w);
       wideRuns.resize(used), wideLayer.resize(used);
-      ASSERT_EQ(wideRuns, plainRuns) << "w " << w << " widest " << widest;
-      ASSERT_EQ(wideLayer, plainLayer) << "w " << w << " widest " << widest;
+      ASSERT_EQ(wideRuns, plainRuns) << "w " << w << " steps " << steps->name;
+      ASSERT_EQ(wideLayer, plainLayer) << "w " << w << " steps " << steps->name;
     }
   }
 }
@@ -250,16 +242,19 @@ TEST(RowSizes, MeasuresBoxesOfUpTo16CellsASide) {
   runs[2] = 16, layerRuns[2] = 3;
   runs[18] = 17;  // too long along y
   const uint64_t ends = uint64_t{1} << 0 | uint64_t{1} << 2 | uint64_t{1} << 18 | uint64_t{1} << 35;
-  for (int reader = 0; reader < 2; ++reader) {
-    SCOPED_TRACE(reader == 0 ? "plain" : "widest");
-    const RowSteps* const avx512 = Avx512RowSteps();
-    if (reader == 1 && avx512 == nullptr) GTEST_SKIP() << "this processor has no AVX-512";
+  // The plain step, then each set's that has its own (avx512).
+  std::vector<const Steps*> sets{nullptr};
+  for (const Steps* steps : AvailableSteps()) {
+    if (steps->rowSizes != nullptr) sets.push_back(steps);
+  }
+  for (const Steps* steps : sets) {
+    SCOPED_TRACE(steps == nullptr ? "plain" : steps->name);
     uint64_t left = ends;
     std::vector<uint16_t> sizes(40 + 64, 0xeeee);
-    const int32_t n =
-        reader == 0
-            ? RowSizes(row.data(), runs.data(), layerRuns.data(), 0, 40, &left, sizes.data())
-            : avx512->sizes(row.data(), runs.data(), layerRuns.data(), 0, 40, &left, sizes.data());
+    const int32_t n = steps == nullptr ? RowSizes(row.data(), runs.data(), layerRuns.data(), 0, 40,
+                                                  &left, sizes.data())
+                                       : steps->rowSizes(row.data(), runs.data(), layerRuns.data(),
+                                                         0, 40, &left, sizes.data());
     ASSERT_EQ(n, 2);
     EXPECT_EQ(sizes[0], 0);                           // 1 x 1 x 1
     EXPECT_EQ(sizes[1], 1 | (16 - 1) << 4 | 2 << 8);  // 2 x 16 x 3
@@ -271,7 +266,10 @@ TEST(RowSizes, MeasuresBoxesOfUpTo16CellsASide) {
 // x of 1 to 40 cells (across the 64-cell words), counts along y and z near 16 and near 255, any
 // cells as ends (or few), and no counts at all.
 TEST(RowSizes, WideSizesAreThePlainOnes) {
-  const RowSteps* const avx512 = Avx512RowSteps();
+  const Steps* avx512 = nullptr;  // the set with a sizes step of its own
+  for (const Steps* steps : AvailableSteps()) {
+    if (steps->rowSizes != nullptr) avx512 = steps;
+  }
   if (avx512 == nullptr) GTEST_SKIP() << "this processor has no AVX-512";
   std::mt19937 rng(20261218);
   for (int32_t w = 1; w <= 300; ++w) {
@@ -309,7 +307,7 @@ TEST(RowSizes, WideSizesAreThePlainOnes) {
       const int32_t plain =
           RowSizes(row.data(), y, z, from, to, plainEnds.data(), plainSizes.data());
       const int32_t wide =
-          avx512->sizes(row.data(), y, z, from, to, wideEnds.data(), wideSizes.data());
+          avx512->rowSizes(row.data(), y, z, from, to, wideEnds.data(), wideSizes.data());
       SCOPED_TRACE("w " + std::to_string(w) + " round " + std::to_string(round) + " cells " +
                    std::to_string(from) + ".." + std::to_string(to));
       ASSERT_EQ(wide, plain);
@@ -334,12 +332,18 @@ TEST(RowFitsMap, FindsAWrongCellAnywhereAsThePlainCheckDoes) {
         row[x] = z < heights[x] ? 1 + static_cast<int32_t>(rng() % 1000) : 0;
       }
       ASSERT_TRUE(RowFitsMap(row.data(), heights.data(), w, z)) << "w " << w << " z " << z;
-      ASSERT_TRUE(RowFitsMapWide(row.data(), heights.data(), w, z)) << "w " << w << " z " << z;
+      for (const Steps* steps : AvailableSteps()) {
+        ASSERT_TRUE(steps->rowFitsMap(row.data(), heights.data(), w, z))
+            << "w " << w << " z " << z << " steps " << steps->name;
+      }
       for (size_t x = 0; x < row.size(); ++x) {  // each cell wrong alone
         const int32_t kept = row[x];
         row[x] = kept == 0 ? 5 : 0;
         ASSERT_FALSE(RowFitsMap(row.data(), heights.data(), w, z)) << "w " << w << " x " << x;
-        ASSERT_FALSE(RowFitsMapWide(row.data(), heights.data(), w, z)) << "w " << w << " x " << x;
+        for (const Steps* steps : AvailableSteps()) {
+          ASSERT_FALSE(steps->rowFitsMap(row.data(), heights.data(), w, z))
+              << "w " << w << " x " << x << " steps " << steps->name;
+        }
         row[x] = kept;
       }
     }

@@ -19,6 +19,7 @@
 #include "platform/process.h"
 #include "run/evaluate.h"
 #include "run/report.h"
+#include "steps/steps.h"
 #include "verdict/shown.h"
 #include "view/page.h"
 
@@ -245,6 +246,7 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   Utf8Arguments(argc, argv);
+  if (!ChooseSteps("vzm-batch")) return 2;  // VZM_STEPS names a step set this processor lacks
   BinaryStandardStreams();
   try {
     return Run(argc, argv);

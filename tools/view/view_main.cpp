@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "run/evaluate.h"
+#include "steps/steps.h"
 #include "verdict/whole_file.h"
 #include "view/page.h"
 
@@ -121,6 +122,7 @@ int Main(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   Utf8Arguments(argc, argv);
+  if (!ChooseSteps("vzm-view")) return 2;  // VZM_STEPS names a step set this processor lacks
   BinaryStandardStreams();
   try {
     return Main(argc, argv);

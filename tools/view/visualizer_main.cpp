@@ -21,6 +21,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "run/evaluate.h"
+#include "steps/steps.h"
 #include "verdict/shown.h"
 #include "verdict/whole_file.h"
 #include "version/version.h"
@@ -49,6 +50,8 @@ bool WriteFile(const std::string& path, const std::string& bytes, std::string& e
 
 int main(int argc, char** argv) {
   Utf8Arguments(argc, argv);
+  if (!ChooseSteps("vzm-output-visualizer"))
+    return 2;  // VZM_STEPS names a step set this processor lacks
   BinaryStandardStreams();
   if (argc >= 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
     std::printf("%s\n\n%s\n", kUsage.data(),

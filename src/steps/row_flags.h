@@ -6,8 +6,7 @@
 //
 // RowFlags writes the flags of the cells [from, to) of a row into out[from..to), w >= 2.
 // `before`, `below`, `next` and `above` are the rows before and after it along y and z; where
-// there is none, the row itself stands in, and `hasBefore` and the like say so. RowFlagsWide
-// (row_flags_wide.h) writes the whole row, with the same flags.
+// there is none, the row itself stands in, and `hasBefore` and the like say so.
 //
 // RowEnds reads a row's flags, out[0..w) (w >= 16, out[-1] a byte of 0), with `front` and
 // `down`, the flags of the rows before it along y and z (zero flags where there is none), all
@@ -16,14 +15,11 @@
 // bits, 64 cells to a word (bit x % 64 of ends[x / 64], every one of the (w + 63) / 64 words
 // written), for the cells that end a box of more than one cell (labelled, kAlone, and equal to a
 // cell before them), and adds to `units` the number of boxes of one cell in the row.
-// RowEndsWide (row_flags_wide.h) gives the same answers.
 //
 // RowRuns counts, for each cell of a row with flags out[0..w), the cells of its label in a row
 // along y and along z that end at it: runs[x] is 1 + frontRuns[x] where the cell has kSameY, and
 // 1 otherwise; layerRuns[x] becomes 1 + layerRuns[x] where it has kSameZ, and 1 otherwise. Both
-// counts stop at 255. RowRunsWide (row_flags_wide.h) writes the same counts, and may write any
-// bytes from runs[w] and layerRuns[w] up to w rounded up to 16 (it reads out, frontRuns and
-// layerRuns that far).
+// counts stop at 255.
 //
 // RowSizes measures the boxes that end in the cells [from, to) of a row (`ends`, as RowEnds
 // writes them; `from` a multiple of 64) and are at most 16 cells along each axis: the run of the
@@ -31,12 +27,12 @@
 // `runs` and `layerRuns` (RowRuns; nullptr: runs of 1). It writes each such box's place in a
 // table of 16 x 16 x 16 sizes, (dx - 1) + 16 (dy - 1) + 256 (dz - 1), to `sizes` in the order of
 // the cells, and returns their number; the ends of the other boxes stay in `ends` (the ends of
-// these are cleared). `sizes` must have room for to - from + 64. The AVX-512 step
-// (Avx512RowSteps, row_flags_wide.h) gives the same results.
+// these are cleared). `sizes` must have room for to - from + 64.
 //
 // RowFitsMap tells whether a label row at height z fits its row of the map, `heights`, one byte
-// per height: every cell labelled (not 0) exactly where z lies below its height. RowFitsMapWide
-// (row_flags_wide.h) gives the same answer.
+// per height: every cell labelled (not 0) exactly where z lies below its height.
+//
+// Each step set (steps.h) has these steps, with the same results, in its own terms.
 #pragma once
 
 #include <cstdint>

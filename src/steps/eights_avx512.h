@@ -1,21 +1,17 @@
-// The two-line reader's eight-number step in AVX-512's terms, for x86-64 processors with its byte
-// permutes and compresses (VBMI and VBMI2), chosen at run time (wide_rows_x86.cpp).
+// The eight-number step in AVX-512's terms, for the generic readers (lines_generic.h) of the
+// avx512 set: x86-64 processors with byte permutes and compresses (VBMI and VBMI2). Included
+// after lines_sse.h in that set's region, after steps/avx512.h.
 //
 // One compare of a 64-byte window gives its digit and space masks; one compress of the byte
 // places 0..63 by the mask of bytes that are not digits lists the place after each number; and
 // one permute moves each of the first eight numbers' digits to the end of its own eight bytes,
-// behind zeros, from where three multiply-adds and a narrowing turn all eight into values. The
-// eight-number step takes exactly what the byte-shuffle one takes (take_rows_ssse3.cpp); the
-// two-line step also takes the lines' last numbers, which the byte-shuffle readers take in pairs.
+// behind zeros, from where three multiply-adds and a narrowing turn all eight into values.
+// TakeEight takes exactly what the byte-shuffle one takes (eights_ssse3.h); TakeLast takes a
+// line's last numbers, which the byte-shuffle readers take in pairs.
+// NOLINTBEGIN(misc-definitions-in-headers)
 
-#include <array>
-#include <bit>
-#include <cstdint>
-
-#include "input/take_rows_wide.h"
-#include "platform/avx512.h"
-
-namespace {
+// TakeEight's numbers are read on a line read alone too, and TakeLast takes a line's last ones.
+constexpr bool kPermuteEights = true;
 
 using Bytes = std::array<uint8_t, 64>;
 
@@ -37,8 +33,7 @@ alignas(64) constexpr Bytes kBack = [] {
   return bytes;
 }();
 
-[[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vbmi2"), gnu::always_inline]] inline __m512i Load(
-    const Bytes& bytes) {
+[[gnu::always_inline]] inline __m512i Load(const Bytes& bytes) {
   return _mm512_load_si512(bytes.data());
 }
 
@@ -53,8 +48,7 @@ struct Eight {
   unsigned limit;
 };
 
-[[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vbmi2"), gnu::always_inline]] inline Eight
-ReadEight(const char* p) {
+[[gnu::always_inline]] inline Eight ReadEight(const char* p) {
   const __m512i bytes = _mm512_loadu_si512(p);
   const __m512i digits = _mm512_sub_epi8(bytes, _mm512_set1_epi8('0'));
   const uint64_t digit = _mm512_cmplt_epu8_mask(digits, _mm512_set1_epi8(10));
@@ -85,13 +79,12 @@ ReadEight(const char* p) {
   return read;
 }
 
-// TakeEight of take_rows_ssse3.cpp, with the same contract and results: the first eight numbers
+// TakeEight of eights_ssse3.h, with the same contract and results: the first eight numbers
 // of the 64-byte window at p (at a digit) into out[0..8) when all eight are plain (1..7 digits
 // each, one space after each) and the eighth's space lies in the window's first 56 bytes and
 // before its limit; returns the bytes taken, the eighth's space too, or 0, with out[] then
 // written with values of no use.
-[[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vbmi2"), gnu::always_inline]] inline unsigned
-TakeEight(const char* p, int32_t* out) {
+[[gnu::always_inline]] inline unsigned TakeEight(const char* p, int32_t* out) {
   const Eight read = ReadEight(p);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), read.values);
   const auto last = static_cast<unsigned>(read.ends >> 56);
@@ -103,55 +96,11 @@ TakeEight(const char* p, int32_t* out) {
 // plain up to the end of the k-th, where the numbers stop being plain (the line's end, as the
 // caller then reads it); returns the bytes up to there, or 0, with out[0..k) then written with
 // values of no use. Nothing past out[k - 1] is written.
-[[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vbmi2"), gnu::always_inline]] inline unsigned
-TakeLast(const char* p, int32_t k, int32_t* out) {
+[[gnu::always_inline]] inline unsigned TakeLast(const char* p, int32_t k, int32_t* out) {
   const Eight read = ReadEight(p);
   _mm512_mask_storeu_epi32(out, static_cast<__mmask16>((1u << k) - 1),
                            _mm512_castsi256_si512(read.values));
   const auto last = static_cast<unsigned>(read.ends >> (8 * (k - 1)) & 0xff);
   return last == read.limit ? last : 0;
 }
-
-}  // namespace
-
-[[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vbmi2")]] int32_t TakeTwoLinesEightsAvx512(
-    const char*& a, const char*& b, const char* end, int32_t* outA, int32_t* outB, int32_t count) {
-  const char* p = a;
-  const char* q = b;
-  int32_t x = 0;
-  while (count - x >= 8 && end - q >= 80) {
-    const unsigned takenA = TakeEight(p, outA + x);
-    const unsigned takenB = TakeEight(q, outB + x);
-    if (takenA == 0 || takenB == 0) break;
-    p += takenA;
-    q += takenB;
-    x += 8;
-  }
-  // The lines' last numbers, when both are plain up to their ends: up to there.
-  if (count - x >= 1 && count - x <= 8 && end - q >= 80) {
-    const unsigned lastA = TakeLast(p, count - x, outA + x);
-    const unsigned lastB = TakeLast(q, count - x, outB + x);
-    if (lastA != 0 && lastB != 0) {
-      p += lastA;
-      q += lastB;
-      x = count;
-    }
-  }
-  a = p;
-  b = q;
-  return x;
-}
-
-[[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vbmi2")]] int64_t TakeLineEightsAvx512(
-    const char*& p, const char* end, int32_t* out, int64_t count) {
-  const char* at = p;
-  int64_t x = 0;
-  while (count - x >= 8 && end - at >= 80) {
-    const unsigned taken = TakeEight(at, out + x);
-    if (taken == 0) break;
-    at += taken;
-    x += 8;
-  }
-  p = at;
-  return x;
-}
+// NOLINTEND(misc-definitions-in-headers)

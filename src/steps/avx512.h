@@ -1,5 +1,6 @@
-// AVX-512's intrinsics, for the files whose functions take them by target attributes
-// (input/take_rows_avx512.cpp, check/row_flags_avx512.cpp), and the byte places they share.
+// AVX-512's intrinsics, for the avx512 step set (set_avx512.cpp, which includes this before any
+// other header that may include them), and the byte places its steps share (eights_avx512.h,
+// rows_avx512.h).
 #pragma once
 
 // GCC 12 warns of the undefined vectors that its AVX-512 header starts unmasked results from.

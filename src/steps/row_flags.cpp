@@ -1,4 +1,4 @@
-#include "check/row_flags.h"
+#include "steps/row_flags.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,19 +1,10 @@
-// The window pass's row steps in AVX-512's terms, for x86-64 processors that have it, chosen at
-// run time (wide_rows_x86.cpp). Sixteen cells are compared with a neighbour in one 512-bit
-// compare, whose result is a mask of sixteen bits; the masks are combined as integers and spread
-// over the flags' bytes by masked moves. The steps over the flags take 64 of them at a time, the
-// last ones by masked loads and stores, which touch no byte past the row; the box sizes are
-// gathered by compresses.
-
-#include <bit>
-#include <cstddef>
-#include <cstdint>
-
-#include "check/row_flags.h"
-#include "check/row_flags_wide.h"
-#include "platform/avx512.h"
-
-namespace {
+// The window pass's row steps in AVX-512's terms, for the avx512 set: included in its namespace
+// and region, after steps/avx512.h, <bit>, <cstddef>, <cstdint> and steps/row_flags.h. Sixteen
+// cells are compared with a neighbour in one 512-bit compare, whose result is a mask of sixteen
+// bits; the masks are combined as integers and spread over the flags' bytes by masked moves. The
+// steps over the flags take 64 of them at a time, the last ones by masked loads and stores,
+// which touch no byte past the row; the box sizes are gathered by compresses.
+// NOLINTBEGIN(misc-definitions-in-headers)
 
 // Which neighbours there are: all sixteen bits where there is one, none where the row stands in.
 struct Around {
@@ -23,8 +14,7 @@ struct Around {
 // The cells of `in` that equal `other`'s cell at the same place; where `in` is all sixteen, the
 // load is a plain one.
 template <bool kAll>
-[[gnu::target("avx512f,avx512bw,avx512vl,popcnt"), gnu::always_inline]] inline unsigned Equal(
-    __m512i cells, const int32_t* other, __mmask16 in) {
+[[gnu::always_inline]] inline unsigned Equal(__m512i cells, const int32_t* other, __mmask16 in) {
   if constexpr (kAll) return _mm512_cmpeq_epi32_mask(cells, _mm512_loadu_si512(other));
   return _mm512_mask_cmpeq_epi32_mask(in, cells, _mm512_maskz_loadu_epi32(in, other));
 }
@@ -32,9 +22,9 @@ template <bool kAll>
 // The flags of the cells of `in` among the sixteen from x on, given which equal the cell before
 // them along x (`left`) and the cell after it (`right`); kAll when `in` is all sixteen.
 template <bool kAll>
-[[gnu::target("avx512f,avx512bw,avx512vl,popcnt"), gnu::always_inline]] inline void StoreFlags(
-    const RowAround& around, const Around& has, int32_t x, __m512i cells, unsigned left,
-    unsigned right, uint8_t* out, __mmask16 in) {
+[[gnu::always_inline]] inline void StoreFlags(const RowAround& around, const Around& has, int32_t x,
+                                              __m512i cells, unsigned left, unsigned right,
+                                              uint8_t* out, __mmask16 in) {
   const unsigned y = Equal<kAll>(cells, around.before + x, in) & has.before;
   const unsigned z = Equal<kAll>(cells, around.below + x, in) & has.below;
   const unsigned goesOn = right | (Equal<kAll>(cells, around.next + x, in) & has.next) |
@@ -55,27 +45,22 @@ template <bool kAll>
 }
 
 // The cells from x on, up to 64, that lie before w, as a mask.
-[[gnu::target("avx512f,avx512bw,avx512vl,popcnt"), gnu::always_inline]] inline uint64_t InRow(
-    int32_t x, int32_t w) {
+[[gnu::always_inline]] inline uint64_t InRow(int32_t x, int32_t w) {
   return w - x >= 64 ? ~uint64_t{0} : (uint64_t{1} << (w - x)) - 1;
 }
 
-[[gnu::target("avx512f,avx512bw,avx512vl,popcnt"), gnu::always_inline]] inline __m512i Bytes(
-    uint64_t in, const uint8_t* p) {
+[[gnu::always_inline]] inline __m512i Bytes(uint64_t in, const uint8_t* p) {
   return _mm512_maskz_loadu_epi8(in, p);
 }
 
 // The first 32 of the bytes as 16-bit values, or the next 32.
-[[gnu::target("avx512f,avx512bw,avx512vl,popcnt"), gnu::always_inline]] inline __m512i Half(
-    __m512i bytes, int half) {
+[[gnu::always_inline]] inline __m512i Half(__m512i bytes, int half) {
   return _mm512_cvtepu8_epi16(half == 0 ? _mm512_castsi512_si256(bytes)
                                         : _mm512_extracti64x4_epi64(bytes, 1));
 }
 
-}  // namespace
-
-[[gnu::target("avx512f,avx512bw,avx512vl,popcnt")]] void RowFlagsAvx512(const RowAround& around,
-                                                                        uint8_t* out) {
+// Steps::rowFlags (steps.h).
+void RowFlagsAvx512(const RowAround& around, uint8_t* out) {
   const int32_t w = around.w;
   const int32_t* const row = around.row;
   const Around has{around.hasBefore ? 0xffffu : 0u, around.hasBelow ? 0xffffu : 0u,
@@ -98,11 +83,9 @@ template <bool kAll>
   StoreFlags<false>(around, has, x, cells, (right << 1 | before), right, out, in);
 }
 
-[[gnu::target("avx512f,avx512bw,avx512vl,popcnt")]] bool RowEndsAvx512(const uint8_t* out,
-                                                                       const uint8_t* front,
-                                                                       const uint8_t* down,
-                                                                       int32_t w, uint64_t* ends,
-                                                                       int64_t& units) {
+// Steps::rowEnds (steps.h).
+bool RowEndsAvx512(const uint8_t* out, const uint8_t* front, const uint8_t* down, int32_t w,
+                   uint64_t* ends, int64_t& units) {
   const __m512i unitFlags = _mm512_set1_epi8(kLabelled | kAlone);
   __m512i odd = _mm512_setzero_si512();
   int64_t found = 0;
@@ -129,8 +112,9 @@ template <bool kAll>
   return true;
 }
 
-[[gnu::target("avx512f,avx512bw,avx512vl,popcnt")]] void RowRunsAvx512(
-    const uint8_t* out, const uint8_t* frontRuns, uint8_t* runs, uint8_t* layerRuns, int32_t w) {
+// Steps::rowRuns (steps.h).
+void RowRunsAvx512(const uint8_t* out, const uint8_t* frontRuns, uint8_t* runs, uint8_t* layerRuns,
+                   int32_t w) {
   const __m512i one = _mm512_set1_epi8(1);
   // A run goes on (the count before it, plus 1, stopping at 255) where the flag is set, and
   // starts again at 1 where it is not: the count is loaded only where it goes on.
@@ -144,9 +128,9 @@ template <bool kAll>
   }
 }
 
-[[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,popcnt")]] int32_t RowSizesAvx512(
-    const uint8_t* out, const uint8_t* runs, const uint8_t* layerRuns, int32_t from, int32_t to,
-    uint64_t* ends, uint16_t* sizes) {
+// Steps::rowSizes (steps.h).
+int32_t RowSizesAvx512(const uint8_t* out, const uint8_t* runs, const uint8_t* layerRuns,
+                       int32_t from, int32_t to, uint64_t* ends, uint16_t* sizes) {
   const __m512i places = _mm512_load_si512(kBytePlaces.data());
   const __m512i one = _mm512_set1_epi8(1);
   const __m512i most = _mm512_set1_epi8(16);
@@ -202,3 +186,4 @@ template <bool kAll>
   }
   return n;
 }
+// NOLINTEND(misc-definitions-in-headers)

@@ -1,37 +1,18 @@
-// The flags sixteen cells at a time, with SSE2 (every x86-64 processor; WebAssembly's SIMD through
-// emscripten's SSE2 header). Each group of four cells is compared with its neighbours as 32-bit
-// lanes, the compares of sixteen cells are narrowed to one byte mask by saturating packs, and the
-// flags are put together from the masks a byte per cell.
-#include <emmintrin.h>
-
-#include <algorithm>
-
-#include "check/row_flags.h"
-#include "check/row_flags_wide.h"
-
-namespace {
-
-__m128i Load(const int32_t* p) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-
-__m128i Load(const uint8_t* p) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
+// The window pass's row steps sixteen cells at a time in SSE2 vectors (every x86-64 processor;
+// WebAssembly's SIMD through emscripten's SSE2 header): included by a step set's file inside its
+// namespace and region, after <emmintrin.h>, steps/row_flags.h and map_sse2.h. Each group of
+// four cells is compared with its neighbours as 32-bit lanes, the compares of sixteen cells are
+// narrowed to one byte mask by saturating packs, and the flags are put together from the masks
+// a byte per cell.
+// NOLINTBEGIN(misc-definitions-in-headers)
 
 // Sixteen cells, four to a vector.
 struct Sixteen {
   __m128i a, b, c, d;
 };
 
-}  // namespace
-
-void RowFlagsWide(const RowAround& around, uint8_t* out, bool widest) {
-  static const RowSteps* const avx512 = Avx512RowSteps();
-  if (widest && avx512 != nullptr) {
-    avx512->flags(around, out);
-    return;
-  }
+// Steps::rowFlags (steps.h).
+void RowFlagsWide(const RowAround& around, uint8_t* out) {
   const int32_t w = around.w;
   const int32_t* const row = around.row;
   const __m128i sameX = _mm_set1_epi8(kSameX);
@@ -95,10 +76,9 @@ void RowFlagsWide(const RowAround& around, uint8_t* out, bool widest) {
   RowFlags(around, x, w, out);
 }
 
+// Steps::rowEnds (steps.h).
 bool RowEndsWide(const uint8_t* out, const uint8_t* front, const uint8_t* down, int32_t w,
-                 uint64_t* ends, int64_t& units, bool widest) {
-  static const RowSteps* const avx512 = Avx512RowSteps();
-  if (widest && avx512 != nullptr) return avx512->ends(out, front, down, w, ends, units);
+                 uint64_t* ends, int64_t& units) {
   const __m128i one = _mm_set1_epi8(1);
   const __m128i unitFlags = _mm_set1_epi8(kLabelled | kAlone);
   const __m128i zero = _mm_setzero_si128();
@@ -143,13 +123,9 @@ bool RowEndsWide(const uint8_t* out, const uint8_t* front, const uint8_t* down, 
   return true;
 }
 
+// Steps::rowRuns (steps.h).
 void RowRunsWide(const uint8_t* out, const uint8_t* frontRuns, uint8_t* runs, uint8_t* layerRuns,
-                 int32_t w, bool widest) {
-  static const RowSteps* const avx512 = Avx512RowSteps();
-  if (widest && avx512 != nullptr) {
-    avx512->runs(out, frontRuns, runs, layerRuns, w);
-    return;
-  }
+                 int32_t w) {
   const __m128i sameY = _mm_set1_epi8(kSameY);
   const __m128i sameZ = _mm_set1_epi8(kSameZ);
   const __m128i one = _mm_set1_epi8(1);
@@ -165,27 +141,4 @@ void RowRunsWide(const uint8_t* out, const uint8_t* frontRuns, uint8_t* runs, ui
   }
 }
 
-bool RowFitsMapWide(const int32_t* row, const uint8_t* heights, int32_t w, int32_t z) {
-  if (w < 16) return RowFitsMap(row, heights, w, z);
-  // Heights are bytes: a height is above z exactly when it is above z capped at 255, and then
-  // subtracting that z, saturated, leaves more than 0.
-  const __m128i level = _mm_set1_epi8(static_cast<char>(std::min(z, 255)));
-  const __m128i zero = _mm_setzero_si128();
-  __m128i wrong = zero;
-  // Sixteen cells from x on: 0xff in the bytes of those that are air where they should be
-  // labelled or the other way round. The cells after the last sixteen are taken in the sixteen
-  // that end at the row's end, some seen twice, alike.
-  auto sixteen = [&](int32_t x) {
-    const __m128i up = _mm_cmpeq_epi8(_mm_subs_epu8(Load(heights + x), level),
-                                      zero);  // no higher than z: air expected
-    const __m128i air = _mm_packs_epi16(_mm_packs_epi32(_mm_cmpeq_epi32(Load(row + x), zero),
-                                                        _mm_cmpeq_epi32(Load(row + x + 4), zero)),
-                                        _mm_packs_epi32(_mm_cmpeq_epi32(Load(row + x + 8), zero),
-                                                        _mm_cmpeq_epi32(Load(row + x + 12), zero)));
-    wrong = _mm_or_si128(wrong, _mm_xor_si128(up, air));
-  };
-  int32_t x = 0;
-  for (; x + 16 <= w; x += 16) sixteen(x);
-  if (x < w) sixteen(w - 16);
-  return _mm_movemask_epi8(wrong) == 0;
-}
+// NOLINTEND(misc-definitions-in-headers)

@@ -1,0 +1,50 @@
+#include "steps/steps.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "steps/set_tables.h"
+
+namespace {
+
+const Steps* chosen = nullptr;
+
+}  // namespace
+
+std::span<const char* const> StepSetNames() {
+  static constexpr std::array<const char*, 4> kNames{"portable", "ssse3", "avx512", "wasm-simd"};
+  return kNames;
+}
+
+std::span<const Steps* const> AvailableSteps() {
+  return StepsHere();
+}
+
+const Steps& ChosenSteps() {
+  static const Steps* const best = StepsHere().front();
+  return chosen != nullptr ? *chosen : *best;
+}
+
+bool ChooseSteps(const char* program) {
+  // NOLINTNEXTLINE(concurrency-mt-unsafe): read once, before the program starts any thread
+  const char* const name = std::getenv("VZM_STEPS");
+  if (name == nullptr) return true;
+  for (const Steps* steps : StepsHere()) {
+    if (std::string_view(name) == steps->name) {
+      chosen = steps;
+      return true;
+    }
+  }
+  bool known = false;
+  for (const char* set : StepSetNames()) known = known || std::string_view(name) == set;
+  std::string here;
+  for (const Steps* steps : StepsHere())
+    here += std::string(here.empty() ? "" : ", ") + steps->name;
+  std::fprintf(stderr, "%s: VZM_STEPS=%s: %s; this processor has %s\n", program, name,
+               known ? "not on this processor" : "no such step set", here.c_str());
+  return false;
+}
