@@ -37,7 +37,8 @@
 #                 build-web/Vzm38Terasovje.js) runs under node; its times include node's start
 #                 (node -e 0, about 0.15 s, timed first): the table adds the speed-up without it.
 # Environment: VZM_BENCH_SCRATCH (default scratch/bench), VZM_BENCH_BUILD (default
-# build-release). Exit code 1 when a report differs from the expected one.
+# build-release; an existing Release build such as build/ is used as it is, the benchmarks
+# turned on). Exit code 1 when a report differs from the expected one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -62,7 +63,7 @@ while [ $# -gt 0 ]; do
     --all) all=1 ;;
     --engine) export VZM_BENCH_ENGINE="$2"; shift ;;  # the web suite's browser (scripts/bench/web.sh)
     --compare-page) export VZM_BENCH_COMPARE_PAGE="$(realpath "$2")"; shift ;;
-    -h|--help) sed -n '2,34p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,41p' "$0"; exit 0 ;;
     -*) echo "bench.sh: unknown option $1" >&2; exit 2 ;;
     *)
       if [ -z "${full_tests[$1]+set}" ]; then
@@ -98,8 +99,12 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 
 echo "=== build (Release, $build)"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVZM_TESTS=OFF -DVZM_BENCH=ON \
-  >/dev/null
+# A new build folder holds what the benchmarks build, no tests; an existing one (CI names the
+# tests' Release build, build/, whose programs are the same) keeps its other settings, and only
+# the targets below are built.
+fresh=()
+[ -f "$build/CMakeCache.txt" ] || fresh=(-DVZM_TESTS=OFF)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${fresh[@]}" -DVZM_BENCH=ON >/dev/null
 targets=(Vzm38Terasovje vzm-generate)
 [ $micro = 1 ] && targets+=(vzm_bench)
 cmake --build "$build" --target "${targets[@]}" >/dev/null
