@@ -43,7 +43,8 @@
 #                 step set NAME, as --compare times another binary: `--steps ssse3
 #                 --compare-steps portable` gives the speed-up of ssse3 over portable
 # Environment: VZM_BENCH_SCRATCH (default scratch/bench), VZM_BENCH_BUILD (default
-# build-release). Exit code 1 when a report differs from the expected one.
+# build-release; an existing Release build such as build/ is used as it is, the benchmarks
+# turned on). Exit code 1 when a report differs from the expected one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -71,7 +72,7 @@ while [ $# -gt 0 ]; do
     --all) all=1 ;;
     --engine) export VZM_BENCH_ENGINE="$2"; shift ;;  # the web suite's browser (scripts/bench/web.sh)
     --compare-page) export VZM_BENCH_COMPARE_PAGE="$(realpath "$2")"; shift ;;
-    -h|--help) sed -n '2,46p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,47' "$0"; exit 0 ;;
     -*) echo "bench.sh: unknown option $1" >&2; exit 2 ;;
     *)
       if [ -z "${full_tests[$1]+set}" ]; then
@@ -107,8 +108,12 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 
 echo "=== build (Release, $build)"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVZM_TESTS=OFF -DVZM_BENCH=ON \
-  >/dev/null
+# A new build folder holds what the benchmarks build, no tests; an existing one (CI names the
+# tests' Release build, build/, whose programs are the same) keeps its other settings, and only
+# the targets below are built.
+fresh=()
+[ -f "$build/CMakeCache.txt" ] || fresh=(-DVZM_TESTS=OFF)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${fresh[@]}" -DVZM_BENCH=ON >/dev/null
 targets=(Vzm38Terasovje vzm-generate)
 [ $micro = 1 ] && targets+=(vzm_bench)
 cmake --build "$build" --target "${targets[@]}" >/dev/null

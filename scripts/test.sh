@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds the evaluator, the tools and the tests, then runs them: first the native build's (unit
-# tests, end-to-end cases, the tools' tests, the pages in the browsers), then the WebAssembly
-# build's (scripts/web.sh: the end-to-end cases under node, the checker page in the browsers).
-# Installs whatever they need first.
+# Builds the evaluator, the tools and the tests natively (build/) and for WebAssembly
+# (scripts/web.sh, build-web/), then runs both builds' tests in one ctest run (build-tests/, whose
+# test file lists the two builds), so that two run at a time from the start to the end: the
+# native build's (unit tests, end-to-end cases, the tools' tests, the pages in the browsers) and
+# the WebAssembly build's (the end-to-end cases under node, the checker page in the browsers;
+# the browser tests one at a time, as their lock says), the longest started first. Installs
+# whatever they need first.
 #
 #   bash scripts/test.sh           every test but those labelled `slow` (a few minutes)
 #   bash scripts/test.sh --slow    only those labelled `slow`: the gigabyte files, the Windows
@@ -22,6 +25,7 @@ esac
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVZM_TESTS=ON -DVZM_TOOLS=ON >/dev/null
 cmake --build build
-(cd build && ctest --output-on-failure -j2 "${select[@]}")
 bash scripts/web.sh
-(cd build-web && ctest --output-on-failure -j2 "${select[@]}")
+mkdir -p build-tests
+echo "subdirs(\"$PWD/build\" \"$PWD/build-web\")" >build-tests/CTestTestfile.cmake
+(cd build-tests && ctest --output-on-failure -j2 "${select[@]}")

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Makes the Linux arm64 programs ready for the tests under qemu-aarch64-static:
 #
-#   prepare.sh BUILD_DIR
+#   prepare.sh BUILD_DIR [RELEASE_FOLDER]
 #
-# cross-builds every program into BUILD_DIR (scripts/arm64.sh; static, as released) and writes
+# takes the programs of the release's arm64 build when tests/release/build.sh made it in
+# RELEASE_FOLDER from the working tree's commit, unchanged (tests/release/programs.sh: the same
+# script, sources and flags, so the very programs of the download), or else cross-builds every
+# program into BUILD_DIR (scripts/arm64.sh; static, as released); then writes
 # BUILD_DIR/bin/NAME for every program: a script that runs it under qemu-aarch64-static (the
 # user-mode emulator, called by name, so that no binfmt registration is needed), so that the test
 # runners call it as they call the x86-64 programs.
@@ -12,12 +15,17 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 bash "$root/scripts/setup.sh" qemu-user-static
 mkdir -p "$1"
 build=$(cd "$1" && pwd)
-VZM_ARM64_BUILD=$build bash "$root/scripts/arm64.sh" >/dev/null
+if programs=$(bash "$root/tests/release/programs.sh" "$root" "${2:-}" build-arm64); then
+  echo "the release's arm64 programs: $programs"
+else
+  VZM_ARM64_BUILD=$build bash "$root/scripts/arm64.sh" >/dev/null
+  programs=$build
+fi
 
 mkdir -p "$build/bin"
 for name in Vzm38Terasovje vzm-output-validator vzm-input-validator vzm-cms-checker \
   vzm-output-visualizer vzm-view vzm-batch; do
-  program=$(find "$build" -name "$name" -type f -not -path '*/CMakeFiles/*' \
+  program=$(find "$programs" -name "$name" -type f -not -path '*/CMakeFiles/*' \
     -not -path "$build/bin/*")
   [ -n "$program" ] || { echo "prepare.sh: $name was not built" >&2; exit 1; }
   # An arm64 program, not one of the build machine's.

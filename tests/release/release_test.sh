@@ -1,30 +1,28 @@
 #!/usr/bin/env bash
 # The downloads as a user gets them, tested end to end:
 #
-#   release_test.sh REPOSITORY WINEPREFIX
+#   release_test.sh FOLDER WINEPREFIX
 #
-# clones the repository's committed state into a scratch folder, runs scripts/release.sh there
-# (one command, nothing built before), checks dist/SHA256SUMS, which must list the three archives
-# and the checker page, unpacks the archives and checks what they hold: every program, the
-# README, the examples and a VERSION file naming the version and the commit. Each x86-64 Linux
-# program answers --version with that version and commit and is static (ldd: "not a dynamic
-# executable"), and the evaluator evaluates the bundled example; the arm64 programs are arm64
-# and static (no program interpreter) and do the same under qemu-aarch64-static; the Windows
-# programs answer --version under wine (in WINEPREFIX, made by tests/windows/prepare.sh) and the
-# Windows evaluator writes the example's report with CR LF line ends. The page is the one the
-# clone's build-web holds, one self-contained HTML file (the browser tests run that file).
+# FOLDER is where tests/release/build.sh cloned the repository's committed state (FOLDER/clone)
+# and ran scripts/release.sh there (one command, nothing built before). Checks dist/SHA256SUMS,
+# which must list the three archives and the checker page, unpacks the archives and checks what
+# they hold: every program, the README, the examples and a VERSION file naming the version and
+# the commit. Each x86-64 Linux program answers --version with that version and commit and is
+# static (ldd: "not a dynamic executable"), and the evaluator evaluates the bundled example; the
+# arm64 programs are arm64 and static (no program interpreter) and do the same under
+# qemu-aarch64-static; the Windows programs answer --version under wine (in WINEPREFIX, made by
+# tests/windows/prepare.sh) and the Windows evaluator writes the example's report with CR LF
+# line ends. The page is the one the clone's build-web holds, one self-contained HTML file (the
+# browser tests run that file).
 set -euo pipefail
-repository=$1
+clone=$(cd "$1/clone" && pwd)
 export WINEPREFIX=$2 WINEDEBUG=-all LC_ALL=C.UTF-8
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-git clone -q "$repository" "$tmp/clone"
-(cd "$tmp/clone" && bash scripts/release.sh >"$tmp/release.log" 2>&1) ||
-  { cat "$tmp/release.log"; exit 1; }
-dist=$tmp/clone/dist
-version=$(sed -n 's/^project(Vzm38Terasovje VERSION \([0-9.]*\).*/\1/p' "$tmp/clone/CMakeLists.txt")
-commit=$(git -C "$tmp/clone" rev-parse --short=12 HEAD)
+dist=$clone/dist
+version=$(sed -n 's/^project(Vzm38Terasovje VERSION \([0-9.]*\).*/\1/p' "$clone/CMakeLists.txt")
+commit=$(git -C "$clone" rev-parse --short=12 HEAD)
 linux=terasovje-$version-linux-x86_64
 arm64=terasovje-$version-linux-arm64
 windows=terasovje-$version-windows-x86_64
@@ -40,7 +38,7 @@ listed=$(cut -c67- "$dist/SHA256SUMS" | sort | paste -sd' ')
 [ "$listed" = "$page $arm64.tar.gz $linux.tar.gz $windows.zip" ] ||
   fault "SHA256SUMS lists: $listed"
 
-cmp -s "$dist/$page" "$tmp/clone/build-web/terasovje-checker.html" ||
+cmp -s "$dist/$page" "$clone/build-web/terasovje-checker.html" ||
   fault "$page is not build-web/terasovje-checker.html"
 head -c 15 "$dist/$page" | grep -qi '^<!doctype html>' || fault "$page is not an HTML page"
 # Self-contained: no script, style sheet or module fetched from elsewhere (a data: address, such
@@ -56,7 +54,7 @@ expected_version="Terasovje $version (commit $commit)"
 for pair in "$linux:" "$arm64:" "$windows:.exe"; do
   folder=$tmp/unpacked/${pair%%:*} suffix=${pair#*:}
   for f in README.md examples/input.txt examples/submission.txt examples/failing-submission.txt; do
-    cmp -s "$folder/$f" "$tmp/clone/$f" || fault "${folder##*/}: $f is not the repository's"
+    cmp -s "$folder/$f" "$clone/$f" || fault "${folder##*/}: $f is not the repository's"
   done
   [ "$(head -1 "$folder/VERSION")" = "$expected_version" ] ||
     fault "${folder##*/}/VERSION: $(head -1 "$folder/VERSION")"

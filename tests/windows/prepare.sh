@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Makes the Windows programs ready for the tests under wine:
 #
-#   prepare.sh BUILD_DIR
+#   prepare.sh BUILD_DIR [RELEASE_FOLDER]
 #
-# cross-builds every program into BUILD_DIR (scripts/windows.sh), creates the wine prefix
+# takes the programs of the release's Windows build when tests/release/build.sh made it in
+# RELEASE_FOLDER from the working tree's commit, unchanged (tests/release/programs.sh: the same
+# script, sources and flags, so the very programs of the download), or else cross-builds every
+# program into BUILD_DIR (scripts/windows.sh); then creates the wine prefix
 # BUILD_DIR/wineprefix (its first start is slow), starts its wine server for the whole test run
 # and writes BUILD_DIR/bin/NAME for every program: a script that runs NAME.exe under wine, so
 # that the test runners call it as they call the Linux programs.
@@ -16,7 +19,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 mkdir -p "$1"
 build=$(cd "$1" && pwd)
-VZM_WINDOWS_BUILD=$build bash "$root/scripts/windows.sh" >/dev/null
+if programs=$(bash "$root/tests/release/programs.sh" "$root" "${2:-}" build-windows); then
+  echo "the release's Windows programs: $programs"
+else
+  VZM_WINDOWS_BUILD=$build bash "$root/scripts/windows.sh" >/dev/null
+  programs=$build
+fi
 
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all
 # A server left running by an interrupted earlier run would never exit, and the wait below with it.
@@ -58,5 +66,5 @@ rm -f "\$in" "\$out" "\$err"
 exit \$code
 WRAPPER
   chmod +x "$build/bin/$name"
-done < <(find "$build" -name '*.exe' -not -path '*/CMakeFiles/*' -not -path '*/wineprefix/*')
+done < <(find "$programs" -name '*.exe' -not -path '*/CMakeFiles/*' -not -path '*/wineprefix/*')
 echo "Windows programs ready in $build/bin"
