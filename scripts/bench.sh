@@ -72,7 +72,7 @@ while [ $# -gt 0 ]; do
     --all) all=1 ;;
     --engine) export VZM_BENCH_ENGINE="$2"; shift ;;  # the web suite's browser (scripts/bench/web.sh)
     --compare-page) export VZM_BENCH_COMPARE_PAGE="$(realpath "$2")"; shift ;;
-    -h|--help) sed -n '2,47' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,47p' "$0"; exit 0 ;;
     -*) echo "bench.sh: unknown option $1" >&2; exit 2 ;;
     *)
       if [ -z "${full_tests[$1]+set}" ]; then
