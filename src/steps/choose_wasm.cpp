@@ -5,7 +5,7 @@
 
 #include "steps/set_tables.h"
 
-std::span<const Steps* const> StepsHere() {
+std::span<const Steps* const> AvailableSteps() {
   static constexpr std::array<const Steps*, 2> kSets{&kWasmSimdSteps, &kPortableSteps};
   return kSets;
 }

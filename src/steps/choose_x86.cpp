@@ -5,7 +5,7 @@
 
 #include "steps/set_tables.h"
 
-std::span<const Steps* const> StepsHere() {
+std::span<const Steps* const> AvailableSteps() {
   static const std::span<const Steps* const> here = [] {
     static std::array<const Steps*, 3> sets{};
     size_t n = 0;

@@ -1,6 +1,7 @@
 // Each step set's table (steps.h), defined by its own file, set_<name>.cpp; a build has the
 // portable set and those of its processor (CMakeLists.txt), and the processor's file of
-// choice (choose_x86.cpp, choose_wasm.cpp, choose_portable.cpp) lists those it may take.
+// choice (choose_x86.cpp, choose_wasm.cpp, choose_portable.cpp) lists those it may take
+// (AvailableSteps, steps.h).
 #pragma once
 
 #include "steps/steps.h"
@@ -9,9 +10,6 @@ extern const Steps kPortableSteps;
 extern const Steps kSsse3Steps;
 extern const Steps kAvx512Steps;
 extern const Steps kWasmSimdSteps;
-
-// The sets this build has on this processor, best first, portable last.
-std::span<const Steps* const> StepsHere();
 
 // The names of every set there is, whether this build has them or not.
 std::span<const char* const> StepSetNames();

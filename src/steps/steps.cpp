@@ -20,12 +20,8 @@ std::span<const char* const> StepSetNames() {
   return kNames;
 }
 
-std::span<const Steps* const> AvailableSteps() {
-  return StepsHere();
-}
-
 const Steps& ChosenSteps() {
-  static const Steps* const best = StepsHere().front();
+  static const Steps* const best = AvailableSteps().front();
   return chosen != nullptr ? *chosen : *best;
 }
 
@@ -33,7 +29,7 @@ bool ChooseSteps(const char* program) {
   // NOLINTNEXTLINE(concurrency-mt-unsafe): read once, before the program starts any thread
   const char* const name = std::getenv("VZM_STEPS");
   if (name == nullptr) return true;
-  for (const Steps* steps : StepsHere()) {
+  for (const Steps* steps : AvailableSteps()) {
     if (std::string_view(name) == steps->name) {
       chosen = steps;
       return true;
@@ -42,7 +38,7 @@ bool ChooseSteps(const char* program) {
   bool known = false;
   for (const char* set : StepSetNames()) known = known || std::string_view(name) == set;
   std::string here;
-  for (const Steps* steps : StepsHere())
+  for (const Steps* steps : AvailableSteps())
     here += std::string(here.empty() ? "" : ", ") + steps->name;
   std::fprintf(stderr, "%s: VZM_STEPS=%s: %s; this processor has %s\n", program, name,
                known ? "not on this processor" : "no such step set", here.c_str());
